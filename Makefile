@@ -1,0 +1,27 @@
+# Entry points. `make run` sets up, builds and runs Motavo; `make test` sets up,
+# builds and runs every test. Both work on a fresh machine.
+TOP := $(abspath .)
+CONFIGURE = cmake -S $(TOP) -G Ninja -Wno-dev
+
+.PHONY: setup win32 win64 test run clean
+
+setup:
+	bash tools/setup.sh
+
+win64: setup
+	$(CONFIGURE) -B build/win64 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/toolchain-win64.cmake >/dev/null
+	cmake --build build/win64
+
+# The release a user installs; the tests run the 64-bit build.
+win32: setup
+	$(CONFIGURE) -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/toolchain-win32.cmake -DMOTAVO_TESTS=OFF >/dev/null
+	cmake --build build/win32
+
+test: win64
+	cd build/win64 && ctest --output-on-failure --timeout 600
+
+run: win64
+	bash tools/run-motavo.sh build/win64
+
+clean:
+	rm -rf build dist

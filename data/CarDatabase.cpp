@@ -1,0 +1,176 @@
+#include "data/CarDatabase.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "sqlite3.h"
+#include "win/MessageBox.h"
+#include "win/Paths.h"
+#include "win/Text.h"
+
+const char* ResultTable::Cell(int row, int column) const {
+  if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) return nullptr;
+  std::size_t index = static_cast<std::size_t>((row + 1) * m_columns + column);
+  return m_present[index] ? m_cells[index].c_str() : nullptr;
+}
+
+std::wstring ResultTable::Text(int row, int column) const { return FromGbk(Cell(row, column)); }
+
+double ResultTable::Number(int row, int column) const {
+  const char* cell = Cell(row, column);
+  return cell ? std::atof(cell) : 0.0;
+}
+
+int ResultTable::Integer(int row, int column) const {
+  const char* cell = Cell(row, column);
+  return cell ? std::atoi(cell) : 0;
+}
+
+std::wstring ResultTable::Header(int column) const {
+  if (column < 0 || column >= m_columns) return {};
+  return FromGbk(m_cells[static_cast<std::size_t>(column)]);
+}
+
+CCarDatabase::CCarDatabase(std::wstring folder) : m_path(std::move(folder) + kDatabaseFileName) {}
+
+void CCarDatabase::Fail() {
+  ShowMessage(nullptr, FromGbk(sqlite3_errmsg(m_db)), MB_OK | MB_ICONERROR);
+  Close();
+}
+
+void CCarDatabase::Open() {
+  // SQLite takes the path as UTF-8, so a folder with Chinese characters works.
+  if (sqlite3_open(ToUtf8(m_path).c_str(), &m_db) != SQLITE_OK) {
+    Fail();
+    ExitProcess(1);
+  }
+}
+
+void CCarDatabase::Close() {
+  if (!m_db) return;
+  if (sqlite3_close(m_db) != SQLITE_OK)
+    ShowMessage(nullptr, FromGbk(sqlite3_errmsg(m_db)), MB_OK | MB_ICONERROR);
+  m_db = nullptr;
+}
+
+bool CCarDatabase::RunStatement(const char* sql) {
+  if (!m_db) return false;
+  char* error = nullptr;
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    sqlite3_free(error);
+    Fail();
+    return false;
+  }
+  return true;
+}
+
+bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstring>& parameters,
+                            ResultTable* table) {
+  // A query that fails shows nothing, as get-table does; a change shows SQLite's message.
+  auto fail = [this, table] {
+    if (table)
+      Close();
+    else
+      Fail();
+    return false;
+  };
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &statement,
+                         nullptr) != SQLITE_OK) {
+    return fail();
+  }
+  int index = 1;
+  for (const std::wstring& parameter : parameters) {
+    std::string bytes = ToGbk(parameter);
+    sqlite3_bind_text(statement, index++, bytes.c_str(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+  }
+  int columns = sqlite3_column_count(statement);
+  int rows = 0;
+  int step = SQLITE_ROW;
+  std::vector<std::string> cells;
+  std::vector<char> present;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (!table) continue;
+    if (rows == 0) {
+      for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(statement, c);
+        cells.emplace_back(name ? name : "");
+        present.push_back(1);
+      }
+    }
+    for (int c = 0; c < columns; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+      cells.emplace_back(text ? std::string(text, static_cast<std::size_t>(
+                                                      sqlite3_column_bytes(statement, c)))
+                              : std::string());
+      present.push_back(text ? 1 : 0);
+    }
+    ++rows;
+  }
+  sqlite3_finalize(statement);
+  if (step != SQLITE_DONE) return fail();
+  if (table && rows > 0) {
+    table->m_rows = rows;
+    table->m_columns = columns;
+    table->m_cells = std::move(cells);
+    table->m_present = std::move(present);
+  }
+  return true;
+}
+
+void CCarDatabase::Execute(const std::wstring& sql) {
+  Open();
+  if (RunStatement("begin transaction;") && RunStatement(ToGbk(sql).c_str()))
+    RunStatement("commit transaction;");
+  Close();
+}
+
+void CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters) {
+  Open();
+  if (RunStatement("begin transaction;") && RunBound(ToGbk(sql), parameters, nullptr))
+    RunStatement("commit transaction;");
+  Close();
+}
+
+ResultTable CCarDatabase::Query(const std::wstring& sql) {
+  ResultTable table;
+  Open();
+  if (!RunStatement("begin transaction;")) return table;
+  char** cells = nullptr;
+  int rows = 0;
+  int columns = 0;
+  // A failed get-table shows nothing: the reader sees an empty table.
+  if (sqlite3_get_table(m_db, ToGbk(sql).c_str(), &cells, &rows, &columns, nullptr) ==
+          SQLITE_OK && rows > 0) {
+    std::size_t count = static_cast<std::size_t>((rows + 1) * columns);
+    table.m_rows = rows;
+    table.m_columns = columns;
+    table.m_cells.reserve(count);
+    table.m_present.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      table.m_cells.emplace_back(cells[i] ? cells[i] : "");
+      table.m_present.push_back(cells[i] ? 1 : 0);
+    }
+  }
+  sqlite3_free_table(cells);
+  RunStatement("commit transaction;");
+  Close();
+  return table;
+}
+
+ResultTable CCarDatabase::Query(const std::wstring& sql,
+                                const std::vector<std::wstring>& parameters) {
+  ResultTable table;
+  Open();
+  if (RunStatement("begin transaction;") && RunBound(ToGbk(sql), parameters, &table))
+    RunStatement("commit transaction;");
+  Close();
+  return table;
+}
+
+CCarDatabase& AppDatabase() {
+  static CCarDatabase database(GetAppDirectory());
+  return database;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The program's one way into database.db. Every call opens the file, runs in a
+// transaction of its own and closes it again, so no connection stays open
+// while the user works in a dialog. SQL text and stored values are GBK.
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// What a query yields, in the layout of SQLite's get-table interface: a header
+// row of column names (or aliases), then the rows. A SQL NULL is an absent
+// cell. The connection is already closed when the caller gets the table, so
+// no reader can forget to close it.
+class ResultTable {
+ public:
+  int Rows() const { return m_rows; }
+  int Columns() const { return m_columns; }
+
+  // The GBK bytes of a data cell, or nullptr for NULL and out-of-range cells.
+  const char* Cell(int row, int column) const;
+  std::wstring Text(int row, int column) const;  // absent cell: ""
+  double Number(int row, int column) const;      // absent cell: 0
+  int Integer(int row, int column) const;        // absent cell: 0
+  std::wstring Header(int column) const;
+
+ private:
+  friend class CCarDatabase;
+  int m_rows = 0;
+  int m_columns = 0;
+  // (rows + 1) * columns cells, header first; m_present marks non-NULL cells.
+  std::vector<std::string> m_cells;
+  std::vector<char> m_present;
+};
+
+class CCarDatabase {
+ public:
+  // folder: the program folder, with a trailing backslash.
+  explicit CCarDatabase(std::wstring folder);
+
+  // Runs one statement (or several) in a transaction; a failure shows
+  // SQLite's message and discards the transaction.
+  void Execute(const std::wstring& sql);
+  // One statement whose "?" marks take the user's texts as bound parameters.
+  void Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+
+  // A query that fails yields an empty table and shows nothing.
+  ResultTable Query(const std::wstring& sql);
+  ResultTable Query(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+
+  std::wstring Path() const { return m_path; }
+
+ private:
+  void Open();
+  bool RunStatement(const char* sql);
+  bool RunBound(const std::string& sql, const std::vector<std::wstring>& parameters,
+                ResultTable* table);
+  void Close();
+  void Fail();
+
+  std::wstring m_path;
+  sqlite3* m_db = nullptr;
+};
+
+// The process-wide instance, on the program folder.
+CCarDatabase& AppDatabase();
+
+// The database file's name inside the program folder.
+constexpr const wchar_t* kDatabaseFileName = L"database.db";

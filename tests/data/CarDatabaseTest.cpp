@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "data/CarDatabase.h"
+#include "win/Text.h"
+
+namespace {
+
+// A program folder holding a copy of the delivered empty database.
+class CarDatabaseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CopyFileW((DistFolder() + kDatabaseFileName).c_str(),
+                          (m_folder.Path() + kDatabaseFileName).c_str(), FALSE))
+        << "the build did not make dist/win64/database.db";
+  }
+  TempFolder m_folder;
+  CCarDatabase m_db{m_folder.Path()};
+};
+
+}  // namespace
+
+TEST_F(CarDatabaseTest, StoresTypedTextAsGbkThroughBoundParameters) {
+  std::wstring typed = L"加油站 & <壳牌> 'quote' \"double\"; drop table FuelLog;--";
+  m_db.Execute(L"insert into FuelLog (CarID, Date, Odometer, FuelInfo, Price, Amount, Cost) "
+               L"values (1, '2026-12-01', 1200, ?, 7.50, 40.000, 300.00);",
+               {typed});
+  ResultTable table = m_db.Query(L"select FuelInfo, hex(FuelInfo) from FuelLog;");
+  ASSERT_EQ(table.Rows(), 1);
+  EXPECT_EQ(table.Text(0, 0), typed);
+  EXPECT_EQ(std::string(table.Cell(0, 1)).substr(0, 4), "BCD3") << "加 must be stored as GBK (BC D3), not UTF-8";
+  ResultTable count = m_db.Query(L"select count(*) from FuelLog where FuelInfo = ?;", {typed});
+  EXPECT_STREQ(count.Cell(0, 0), "1");
+}
+
+TEST_F(CarDatabaseTest, ResultTableHasTheHeaderRowAndAbsentNulls) {
+  m_db.Execute(L"insert into PaymentsLog (CarID, IsFeesType, Description, Date, Cost) "
+               L"values (3, 1, '保险', '2026-12-02', 1200.00);");
+  ResultTable table = m_db.Query(L"select Description as 项目, Comments from PaymentsLog;");
+  ASSERT_EQ(table.Rows(), 1);
+  ASSERT_EQ(table.Columns(), 2);
+  EXPECT_EQ(table.Header(0), L"项目") << "aliases come back as GBK captions";
+  EXPECT_EQ(table.Text(0, 0), L"保险");
+  EXPECT_EQ(table.Cell(0, 1), nullptr) << "NULL is an absent cell, not an empty text";
+}
+
+TEST_F(CarDatabaseTest, EmptyResultsAndSumsOverNothing) {
+  ResultTable none = m_db.Query(L"select * from FuelLog where CarID = 99;");
+  EXPECT_EQ(none.Rows(), 0);
+  EXPECT_EQ(none.Columns(), 0) << "no rows means no header row either";
+  ResultTable sum = m_db.Query(L"select sum(Cost) from FuelLog where CarID = 99;");
+  ASSERT_EQ(sum.Rows(), 1);
+  EXPECT_EQ(sum.Cell(0, 0), nullptr);
+  EXPECT_EQ(sum.Number(0, 0), 0.0);
+}
+
+TEST_F(CarDatabaseTest, FailedStatementShowsSqliteTextOnceAndCommitsNothing) {
+  MessageRecorder messages;
+  m_db.Execute(L"insert into ServiceList (CompanyName) values ('first');"
+               L"insert into NoSuchTable values (1);");
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0], L"no such table: NoSuchTable");
+  EXPECT_EQ(messages.Messages()[0].caption, L"Motavo");
+  EXPECT_EQ(messages.Messages()[0].owner, nullptr);
+  EXPECT_EQ(messages.Messages()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(m_db.Query(L"select * from ServiceList;").Rows(), 0)
+      << "the first insert of the failed call must not be committed";
+  // The file is usable again at once: the failed call left no open transaction.
+  m_db.Execute(L"insert into ServiceList (CompanyName) values (?);", {L"second"});
+  EXPECT_EQ(m_db.Query(L"select * from ServiceList;").Rows(), 1);
+  EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(CarDatabaseTest, FailedBoundStatementShowsItsMessage) {
+  MessageRecorder messages;
+  m_db.Execute(L"insert into ServiceList (NoColumn) values (?);", {L"x"});
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0], L"table ServiceList has no column named NoColumn");
+}
+
+TEST_F(CarDatabaseTest, FailedQueryIsSilentAndEmpty) {
+  ResultTable table = m_db.Query(L"select PaymentsLog.Odometer from PaymentsLog;");
+  EXPECT_EQ(table.Rows(), 0);
+  ResultTable bound = m_db.Query(L"select Nothing from UserInfo where UserName = ?;", {L"a"});
+  EXPECT_EQ(bound.Rows(), 0);
+}
+
+TEST(CarDatabase, MissingFileIsCreatedEmpty) {
+  TempFolder folder;
+  CCarDatabase db(folder.Path());
+  EXPECT_EQ(db.Query(L"select * from UserInfo;").Rows(), 0);
+  EXPECT_TRUE(FileExists(folder.Path() + kDatabaseFileName));
+  MessageRecorder messages;
+  db.Execute(L"insert into UserInfo (UserName) values ('a');");
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0], L"no such table: UserInfo");
+}
+
+TEST(CarDatabase, FindsTheFileInAChineseFolder) {
+  TempFolder parent;
+  std::wstring folder = parent.Path() + L"我的车本\\";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW((DistFolder() + kDatabaseFileName).c_str(),
+                        (folder + kDatabaseFileName).c_str(), FALSE));
+  CCarDatabase db(folder);
+  ResultTable table = db.Query(L"select count(*) from Category;");
+  ASSERT_EQ(table.Rows(), 1);
+  EXPECT_GT(table.Integer(0, 0), 0) << "the delivered database was not the one opened";
+}
+
+TEST(CarDatabaseDeathTest, UnopenableFileEndsTheProgramWithCodeOne) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        MessageRecorder messages;
+        CCarDatabase db(L"Z:\\no\\such\\folder\\anywhere\\");
+        db.Query(L"select 1;");
+      },
+      testing::ExitedWithCode(1), "");
+}

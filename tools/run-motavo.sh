@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs Motavo from a build's program folder inside Wine's virtual desktop.
+#   run-motavo.sh BUILD_DIR
+# Uses $DISPLAY when one is reachable; otherwise the build's own Xvfb, and a
+# screenshot of it is written to BUILD_DIR/motavo-screen.png every few seconds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+build=$(cd "$1" && pwd)
+source "$here/wine-env.sh" "$build"
+dist="$top/dist/win64"
+
+if [ -n "${DISPLAY:-}" ] && display_alive "$DISPLAY"; then
+  echo "$DISPLAY" >"$wine_state/display"
+  shot=""
+else
+  ensure_display
+  shot="$build/motavo-screen.png"
+fi
+ensure_prefix
+start_desktop
+
+if [ -n "$shot" ]; then
+  echo "Motavo runs on the virtual display $DISPLAY; screenshots go to $shot"
+  (while sleep 3; do import -display "$DISPLAY" -window root "$shot" 2>/dev/null || true; done) &
+  shooter=$!
+  trap 'kill $shooter 2>/dev/null || true' EXIT
+fi
+cd "$dist"
+"$WINE" "$dist/Motavo.exe" || true

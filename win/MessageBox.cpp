@@ -1,0 +1,36 @@
+#include "win/MessageBox.h"
+
+#include <utility>
+
+namespace {
+MessageAnswerer& Answerer() {
+  static MessageAnswerer answerer;
+  return answerer;
+}
+}  // namespace
+
+std::wstring AppCaption() {
+  const wchar_t* text = nullptr;
+  int length = LoadStringW(GetModuleHandleW(nullptr), kAppTitleString,
+                           reinterpret_cast<wchar_t*>(&text), 0);
+  if (length > 0 && text) return std::wstring(text, static_cast<std::size_t>(length));
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name(path);
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  return name.substr(0, name.find_last_of(L'.'));
+}
+
+int ShowMessage(HWND owner, const std::wstring& text, UINT type) {
+  return ShowMessageCaption(owner, text, AppCaption(), type);
+}
+
+int ShowMessageCaption(HWND owner, const std::wstring& text, const std::wstring& caption,
+                       UINT type) {
+  if (Answerer()) return Answerer()(MessageRecord{owner, text, caption, type});
+  return MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), type);
+}
+
+MessageAnswerer SetMessageAnswerer(MessageAnswerer answerer) {
+  return std::exchange(Answerer(), std::move(answerer));
+}
