@@ -8,3 +8,12 @@
 #define IDC_SET_OPENUPDATE 1046
 #define IDC_SET_BACKUP 1047
 #define IDC_SET_WEBLOGIN 1048
+
+// Login dialog and start-up (account/, app/Kaldo)
+
+
+// Main window, its menus, tray icon and the windows it opens (ui/main/)
+
+
+// Record editors, reminders and vehicle profile (ui/editors/)
+
