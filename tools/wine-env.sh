@@ -52,7 +52,7 @@ stop_display() {
 # A private prefix whose programs all share one virtual desktop, so Wine draws
 # every frame itself and one process can find the windows of another.
 ensure_prefix() {
-  [ -f "$wine_state/prefix.ready" ] && return
+  [ -f "$wine_state/prefix.ready" ] && { install_fonts; return; }
   rm -rf "$WINEPREFIX"
   # mscoree and mshtml off while the prefix is made: no installer prompts.
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1
@@ -62,7 +62,14 @@ ensure_prefix() {
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' '' >"$reg"
   "$WINE" regedit "$reg" >/dev/null 2>&1
   "$WINESERVER" -w >/dev/null 2>&1 </dev/null
+  install_fonts
   touch "$wine_state/prefix.ready"
+}
+
+# Wine finds Marlett, the glyphs of the caption buttons, only in the prefix.
+install_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 }
 
 # Wine's own processes (services, the desktop window) outlive the program that
