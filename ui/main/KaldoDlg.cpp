@@ -143,6 +143,7 @@ bool CMainDlg::OnInit() {
   ShowWindow(Item(IDC_MAIN_AD_PANEL), SW_HIDE);
   SetTimer(Handle(), kOnlineCheckTimer, kOnlineCheckMs, nullptr);
 
+  ArrangeLowerPart();
   RECT window;
   GetWindowRect(Handle(), &window);
   int width = window.right - window.left;
@@ -158,6 +159,38 @@ bool CMainDlg::OnInit() {
   ShowAdvertisement();
   NavigateNews();
   return false;  // ToggleExpanded gave the focus to the "=" button
+}
+
+// The lower part (tab bar, list, buttons) takes exactly the height that
+// collapsing cuts off, whatever the font makes of the template's units and
+// however tall the menu bar is.
+void CMainDlg::ArrangeLowerPart() {
+  auto place = [this](int id) {
+    RECT rect;
+    GetWindowRect(Item(id), &rect);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  constexpr int kMargin = 6;
+  RECT tabs = place(IDC_MAIN_TABS);
+  int bottom = tabs.top - kMargin + kExpandHeight;
+  RECT button = place(IDC_MAIN_ADD);
+  int buttonTop = bottom - kMargin - (button.bottom - button.top);
+  for (int id : {IDC_MAIN_ADD, IDC_MAIN_MODIFY, IDC_MAIN_DELETE}) {
+    RECT rect = place(id);
+    SetWindowPos(Item(id), nullptr, rect.left, buttonTop, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT list = place(IDC_MAIN_LIST);
+  for (HWND part : {Item(IDC_MAIN_LIST), m_news.Window()})
+    SetWindowPos(part, nullptr, list.left, tabs.bottom + 2, list.right - list.left,
+                 buttonTop - kMargin - tabs.bottom - 2, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT window, client;
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left,
+               (window.bottom - window.top) - client.bottom + bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Vehicle panel and expense summary ------------------------------------
@@ -397,9 +430,8 @@ void CMainDlg::OnTabChanged() {
   if (news) NavigateNews();
   ShowWindow(m_news.Window(), news ? SW_SHOW : SW_HIDE);
   ShowWindow(Item(IDC_MAIN_LIST), news ? SW_HIDE : SW_SHOW);
-  if (news) return;
-  LoadRecordList(tab);
-  UpdateData(false);
+  // A tab switch changes no figure, so the panels are not rewritten.
+  if (!news) LoadRecordList(tab);
 }
 
 void CMainDlg::LoadRecordList(int tab) {

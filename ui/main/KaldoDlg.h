@@ -71,6 +71,8 @@ class CMainDlg : public CDialog {
  private:
   struct OnlineCheckTarget;
 
+  void ArrangeLowerPart();
+
   // Vehicle panel and expense summary.
   void EnableVehicleControls(bool on);
   void FillVehicleList();
