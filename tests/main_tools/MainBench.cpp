@@ -1,0 +1,185 @@
+// Times the main window on one car with 20,000 fuel records and 5,000 of
+// every other kind: opening to the first complete paint, each tab switch, and
+// the figures after a deleted record. Each is set against the bare
+// sqlite3_get_table time of the same statements, measured in the same run.
+//   MainBench.exe [fuel records] [records per kind]
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SeedProgram.h"
+#include "data/CarDatabase.h"
+#include "res/resource.h"
+#include "sqlite3.h"
+#include "ui/main/KaldoDlg.h"
+#include "ui/main/RecordTabs.h"
+#include "win/Clock.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace {
+constexpr int kRepeats = 7;
+
+double Now() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The bare cost of statements: open, get-table and free each one, close.
+double Bare(const std::wstring& folder, const std::vector<std::wstring>& statements) {
+  std::string path = ToUtf8(folder + L"database.db");
+  std::vector<double> times;
+  for (int i = 0; i < kRepeats; ++i) {
+    double start = Now();
+    for (const std::wstring& statement : statements) {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      char** cells = nullptr;
+      int rows = 0, columns = 0;
+      sqlite3_get_table(db, ToGbk(statement).c_str(), &cells, &rows, &columns, nullptr);
+      sqlite3_free_table(cells);
+      sqlite3_close(db);
+    }
+    times.push_back(Now() - start);
+  }
+  return Median(times);
+}
+
+std::wstring Format(const wchar_t* format, int car, const std::wstring& condition = L"") {
+  wchar_t text[2048];
+  const wchar_t* c = condition.c_str();
+  std::swprintf(text, 2048, format, car, c, car, c, car, c, car, c, car, c);
+  return text;
+}
+
+// The statements the window runs for its figures (see CMainDlg::RefreshSummary).
+std::vector<std::wstring> SummaryStatements(int car) {
+  const wchar_t* sums =
+      L"select (select sum(Total) from maintenancelog where CarID=%d and isrepairtype=0%ls) as main,"
+      L"(select sum(Total) from maintenancelog where CarID=%d and isrepairtype=1%ls) as mod,"
+      L"(select sum(Cost) from FuelLog where CarID=%d%ls) as cost,"
+      L"(select sum(Cost) from Paymentslog where CarID=%d and IsFeesType=0%ls) as fcost,"
+      L"(select sum(Cost) from Paymentslog where CarID=%d and IsFeesType=1%ls) as pay;";
+  CalendarDate today = Today();
+  wchar_t month[32];
+  std::swprintf(month, 32, L" and Date like '%04d-%02d%%'", today.year, today.month);
+  return {Format(sums, car, month), Format(sums, car),
+          Format(L"select date,odometer from fuellog where CarID=%d  order by date desc;", car),
+          Format(L"select date,odometer from maintenancelog where CarID=%d  order by date desc;", car),
+          Format(L"select date,odometer from paymentslog where CarID=%d  order by date desc ;", car)};
+}
+
+// Paints the whole window, as at opening.
+void Paint(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+}
+
+// Paints what a change made invalid, as the system does after it.
+void PaintChanges(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+}
+
+void Report(const char* what, double ms, double bare) {
+  std::printf("%-28s %9.1f ms   bare %8.1f ms   ratio %5.2f\r\n", what, ms, bare, ms / bare);
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int fuel = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 20000;
+  int perKind = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 5000;
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  SetMessageAnswerer([](const MessageRecord& message) {
+    return (message.type & MB_YESNO) ? IDYES : IDOK;
+  });
+  SeededProgram program;
+  double seedStart = Now();
+  program.AddLargeCar(fuel, perKind);
+  std::printf("seeded %d fuel records and %d of every other kind in %.0f ms\r\n", fuel, perKind,
+              Now() - seedStart);
+  int car = program.CarID();
+  CCarDatabase database(program.Path());
+
+  // Opening: the vehicle list and details, tab 0's list, the figures.
+  std::vector<std::wstring> opening = {
+      Format(L"select ID,Maker,Model,CarImage from VehicleInfo where IsDel ='0' and UserID=%d;",
+             program.UserID()),
+      RecordListQuery(0, car),
+      Format(L"select Maker,Model,PurchaseDate,CurrentOdometer,CarImage from VehicleInfo where "
+             L"ID=%d;",
+             car)};
+  for (const std::wstring& statement : SummaryStatements(car)) opening.push_back(statement);
+  std::vector<double> openTimes;
+  for (int i = 0; i < kRepeats; ++i) {
+    CMainDlg window;
+    window.UseProgramFolder(database, program.Path());
+    window.SetUserID(program.UserID());
+    double start = Now();
+    window.Create();
+    ShowWindow(window.Handle(), SW_SHOW);
+    Paint(window.Handle());
+    openTimes.push_back(Now() - start);
+  }
+  Report("open to first paint", Median(openTimes), Bare(program.Path(), opening));
+
+  CMainDlg window;
+  window.UseProgramFolder(database, program.Path());
+  window.SetUserID(program.UserID());
+  window.Create();
+  ShowWindow(window.Handle(), SW_SHOW);
+  SendDlgItemMessageW(window.Handle(), IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
+  Paint(window.Handle());
+  HWND tabs = GetDlgItem(window.Handle(), IDC_MAIN_TABS);
+  HWND list = GetDlgItem(window.Handle(), IDC_MAIN_LIST);
+  auto selectTab = [&](int tab) {
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window.Handle(), WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
+    PaintChanges(window.Handle());
+  };
+  for (int tab = 0; tab < kServiceCentreTab + 1; ++tab) {
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+      selectTab(tab == 0 ? 1 : 0);
+      double start = Now();
+      selectTab(tab);
+      times.push_back(Now() - start);
+    }
+    char what[64];
+    std::snprintf(what, 64, "tab %d (%d rows)", tab,
+                  static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+    Report(what, Median(times), Bare(program.Path(), {RecordListQuery(tab, car)}));
+  }
+
+  // A deleted fuel record: the delete statement and the figures.
+  selectTab(2);
+  std::vector<double> deleteTimes;
+  for (int i = 0; i < kRepeats; ++i) {
+    LVITEMW item = {};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    double start = Now();
+    SendDlgItemMessageW(window.Handle(), IDC_MAIN_DELETE, BM_CLICK, 0, 0);
+    PaintChanges(window.Handle());
+    deleteTimes.push_back(Now() - start);
+  }
+  std::vector<std::wstring> afterDelete = {L"delete from FuelLog where ID=-1;"};
+  for (const std::wstring& statement : SummaryStatements(car)) afterDelete.push_back(statement);
+  Report("delete + RefreshSummary", Median(deleteTimes), Bare(program.Path(), afterDelete));
+  return 0;
+}

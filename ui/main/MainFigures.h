@@ -1,0 +1,41 @@
+#pragma once
+// The figures of the main window's vehicle and expense panels, computed from
+// query results without any window: the odometer digits, the car's name, the
+// month total and the averages.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The six odometer wheels, left to right: the last six characters of the
+// text, right-aligned; a character that is no digit counts 0.
+std::array<int, 6> OdometerDigits(const std::wstring& text);
+
+// Maker followed directly by model, with every space and line break removed.
+std::wstring VehicleName(const std::wstring& maker, const std::wstring& model);
+
+// Money as the panels show it: two decimals.
+std::wstring FormatMoney(double value);
+
+// The five month sums as SQLite returned them (nullopt: no record, NULL sum).
+struct MonthSums {
+  std::optional<std::string> maintenance, repair, fuel, otherExpenses, fees;
+};
+struct MonthFigures {
+  std::wstring maintenance, repair, fuel, otherExpenses, fees, total;
+};
+// Each sum keeps SQLite's own text ("17.3"); an empty one shows "0.00"; the
+// total adds them as numbers and shows two decimals.
+MonthFigures MonthFiguresFrom(const MonthSums& sums);
+
+// One log's latest and earliest record (its query ordered by date, newest first).
+struct LogSpan {
+  std::string latestDate, earliestDate;
+  int latestReading = 0, earliestReading = 0;
+};
+struct Averages {
+  std::wstring perDay, perMonth, perKilometre;
+};
+// Whole calendar months from the earliest to the latest record (days do not
+// count); a month has 30 days for the daily figure.
+Averages AveragesFrom(double overallTotal, const std::vector<LogSpan>& logs);

@@ -1,0 +1,81 @@
+#include "ui/main/RecordTabs.h"
+
+#include <cwchar>
+
+namespace {
+std::vector<DefaultColumn> Same(std::initializer_list<const wchar_t*> captions, int width) {
+  std::vector<DefaultColumn> columns;
+  for (const wchar_t* caption : captions) columns.push_back({caption, width});
+  return columns;
+}
+
+const std::vector<DefaultColumn> kVisitColumns = {
+    {L"维修时间", 70}, {L"描述", 70}, {L"里程表", 70}, {L"总开销", 70}, {L"服务中心", 70},
+    {L"备注", 100}};
+const std::vector<DefaultColumn> kPaymentColumns =
+    Same({L"支出时间", L"明细", L"支出", L"备注"}, 110);
+
+const RecordTab kTabs[kRecordTabCount] = {
+    {L"维修",
+     L"select ID,Date as 维修时间,Description as 维修项目,Odometer as 里程表,"
+     L"Total as 总计花费,ServiceID as 维修地点,Comments as 详细描述 from MaintenanceLog "
+     L"where CarID=%d and IsRepairType=1 order by Date desc;",
+     kVisitColumns, L"delete from MaintenanceLog where ID=%d;"},
+    {L"保养",
+     L"select ID,Date as 保养时间,Description as 保养项目,Odometer as 里程表,"
+     L"Total as 总计花费,ServiceID as 维修地点,Comments as 详细描述 from MaintenanceLog "
+     L"where CarID=%d and IsRepairType=0 order by Date desc;",
+     kVisitColumns, L"delete from MaintenanceLog where ID=%d;"},
+    {L"加油",
+     L"select ID,Date as 加油时间,Odometer as 里程表,Amount as 加油量,Price as 单价,"
+     L"Cost as 花费,FuelInfo as 燃油信息,Comments as 详细描述 from fuellog "
+     L"where CarID=%d order by Date desc;",
+     Same({L"加油时间", L"里程表", L"加油量", L"单价", L"金额", L"燃油信息", L"详细描述"}, 110),
+     L"delete from FuelLog where ID=%d;"},
+    {L"配件管理",
+     L"select ID,Partdesc as 配件名称,partno as 配件编号,price as 单价,comments as 配件描述 "
+     L"from partsbook where CarID=%d;",
+     Same({L"配件名称", L"配件编号", L"单价", L"配件描述"}, 110),
+     L"delete from PartsBook where ID=%d;"},
+    {L"缴费记录",
+     L"select ID,Date as 支出时间,description as 明细,cost as 支出,comments as 备注 "
+     L"from paymentslog where carid=%d and IsFeesType=1 order by Date desc;",
+     kPaymentColumns, L"delete from PaymentsLog where ID=%d;"},
+    {L"其它开支",
+     L"select ID,Date as 支出时间,description as 明细,cost as 支出,comments as 备注 "
+     L"from paymentslog where carid=%d and IsFeesType=0 order by Date desc;",
+     kPaymentColumns, L"delete from PaymentsLog where ID=%d;"},
+    {L"定制提醒",
+     L"select ID,Date as 定制时间,Odometer as 里程表,Description as 提醒,"
+     L"IsFinished as 结束,Comments as 详细描述 from ReminderList "
+     L"where CarID=%d order by Date desc;",
+     Same({L"设置日期", L"设置公里数", L"描述", L"是否提醒", L"备注"}, 110),
+     L"delete from ReminderList where ID=%d;"},
+    {L"维修中心",
+     L"select ID,ContactName as 联系人,CompanyName as 厂商名称,Phone as 联系电话,"
+     L"Address as 联系地址,Comments as 详细描述 from servicelist;",
+     Same({L"联系人", L"厂商名称", L"联系电话", L"联系地址", L"备注"}, 110),
+     L"delete from ServiceList where ID=%d;"},
+    {L"车友", nullptr, {}, nullptr},
+};
+
+std::wstring Format(const wchar_t* format, int value) {
+  if (!format) return {};
+  std::wstring text(std::wcslen(format) + 16, L'\0');
+  int length = std::swprintf(text.data(), text.size(), format, value);
+  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return text;
+}
+}  // namespace
+
+const RecordTab& RecordTabAt(int tab) {
+  return kTabs[(tab >= 0 && tab < kRecordTabCount) ? tab : kNewsTab];
+}
+
+std::wstring RecordListQuery(int tab, int carId) {
+  return Format(RecordTabAt(tab).listQuery, carId);
+}
+
+std::wstring DeleteRecordStatement(int tab, int recordId) {
+  return Format(RecordTabAt(tab).deleteStatement, recordId);
+}
