@@ -74,6 +74,8 @@ class LoginDlgTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(CopyFileW((DistFolder() + L"database.db").c_str(),
                           (m_folder.Path() + L"database.db").c_str(), FALSE));
+    // The program folder's database may hold accounts of earlier runs.
+    m_database.Execute(L"delete from UserInfo;");
     SetWebLogin(L"1");
   }
   void TearDown() override { SetEvent(m_service->release); }
