@@ -110,8 +110,3 @@ void CMotavoApp::ExitInstance() {
   if (m_socketsStarted) WSACleanup();
   m_socketsStarted = false;
 }
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  CMotavoApp app;
-  return app.Run();
-}
