@@ -1,11 +1,123 @@
-#include <windows.h>
+#include "app/Kaldo.h"
 
+#include <commctrl.h>
+#include <ole2.h>
+#include <shellapi.h>
+#include <winsock2.h>
+
+#include <string>
+
+#include "account/LoginDLG.h"
+#include "account/LoginReply.h"
+#include "account/Password.h"
+#include "account/WSWrapper.h"
 #include "res/resource.h"
+#include "skin/Facadix.h"
+#include "ui/main/KaldoDlg.h"
+#include "win/Ini.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
-// Start-up line of Motavo. The login dialog and the main window join it as
-// they are built; until then the program says so and ends.
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  ShowMessage(nullptr, L"Motavo 的登录窗口尚未完成。", MB_OK | MB_ICONINFORMATION);
+namespace {
+
+// OpenUpdate's reader takes up to 259 bytes.
+constexpr std::size_t kOpenUpdateBufferBytes = 260;
+
+// The main window's five-second check: the stored account against the online
+// service. Its answer counts as accepted when the reply's code is "1", the
+// same reading the login gives the "1|key" reply.
+std::wstring AskOnlineService(const std::wstring& userName, const std::wstring& storedPassword) {
+  CUserServiceClient client(UserServiceAddress, ServiceNamespaceUri, "userLogin");
+  std::string reply = client.Invoke(ToGbk(userName), ToGbk(UnprotectPassword(storedPassword)));
+  return SplitLoginReply(FromGbk(reply)).code;
+}
+
+std::wstring ResourceString(UINT id) {
+  const wchar_t* text = nullptr;
+  int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
+  return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length)) : L"";
+}
+
+}  // namespace
+
+int CMotavoApp::Run() {
+  if (InitSockets()) {
+    EnableControlHosting();
+    LoadSkinLibrary();
+    StartUpdater();
+    int userId = RunLogin();
+    if (userId != -1) RunMainWindow(userId);
+  }
+  ExitInstance();
   return 0;
+}
+
+bool CMotavoApp::InitSockets() {
+  WSADATA data;
+  m_socketsStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  if (!m_socketsStarted)
+    ShowMessage(nullptr, ResourceString(IDS_SOCKETS_FAILED), MB_OK | MB_ICONEXCLAMATION);
+  return m_socketsStarted;
+}
+
+void CMotavoApp::EnableControlHosting() {
+  // ActiveX controls (the web browser, the chart) need OLE on this thread.
+  m_oleStarted = SUCCEEDED(OleInitialize(nullptr));
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
+                                                         ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+void CMotavoApp::LoadSkinLibrary() {
+  m_skinLibrary = LoadLibraryW(kSkinLibraryFile);
+  if (!m_skinLibrary) return;  // no skin, no message
+  auto init = reinterpret_cast<InitFacadixFunction>(
+      reinterpret_cast<void*>(GetProcAddress(m_skinLibrary, "InitFacadix")));
+  auto load = reinterpret_cast<LoadSkinFunction>(
+      reinterpret_cast<void*>(GetProcAddress(m_skinLibrary, "LoadSkin")));
+  if (!init || !load) return;
+  // The hooks belong to this thread, the one that creates every window.
+  init(GetCurrentThreadId());
+  load(kSkinPackageFile);
+}
+
+void CMotavoApp::StartUpdater() {
+  std::wstring openUpdate = ReadProfileText(L"sys", L"OpenUpdate", L"1", kOpenUpdateBufferBytes);
+  if (ProfileInt(openUpdate) == 0) return;
+  // The updater runs beside us; a missing one is not reported.
+  SHELLEXECUTEINFOW run = {};
+  run.cbSize = sizeof(run);
+  run.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  run.lpVerb = L"open";
+  run.lpFile = kUpdaterFile;
+  run.nShow = SW_SHOWNORMAL;
+  ShellExecuteExW(&run);
+}
+
+int CMotavoApp::RunLogin() {
+  CLoginDlg login;
+  login.DoModal();
+  return login.GetUserID();
+}
+
+void CMotavoApp::RunMainWindow(int userId) {
+  CMainDlg main(nullptr);
+  main.SetUserID(userId);
+  main.SetOnlineAccountCheck(AskOnlineService);
+  main.DoModal();
+}
+
+void CMotavoApp::ExitInstance() {
+  if (m_skinLibrary) {
+    auto exit = reinterpret_cast<ExitFacadixFunction>(
+        reinterpret_cast<void*>(GetProcAddress(m_skinLibrary, "ExitFacadix")));
+    // The hooks go before the code they point into.
+    if (exit) exit();
+    FreeLibrary(m_skinLibrary);
+    m_skinLibrary = nullptr;
+  }
+  if (m_oleStarted) OleUninitialize();
+  m_oleStarted = false;
+  if (m_socketsStarted) WSACleanup();
+  m_socketsStarted = false;
 }

@@ -10,6 +10,14 @@
 #define IDC_SET_WEBLOGIN 1048
 
 // Login dialog and start-up (account/, app/Kaldo)
+#define IDD_LOGIN 129
+#define IDC_LOGIN_ACCOUNT 1002
+#define IDC_LOGIN_REMEMBER 1003
+#define IDC_LOGIN_FORGOT 1004
+#define IDC_LOGIN_PASSWORD 1005
+#define IDC_LOGIN_REGISTER 1006
+#define IDC_LOGIN_BANNER 1042
+#define IDT_LOGIN_TIME_LIMIT 106
 
 
 // Main window, its menus, tray icon and the windows it opens (ui/main/)

@@ -20,11 +20,25 @@ fi
 ensure_prefix
 start_desktop
 
+# The stand-in of the maker's web site, for the online login; stopped at the end.
+site_pid=""
+stop_site() { [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null || true; }
+python3 "$top/tools/site/server.py" --port 8765 >"$build/site-run.log" 2>&1 </dev/null &
+site_pid=$!
+trap stop_site EXIT
+sleep 0.5
+if kill -0 "$site_pid" 2>/dev/null; then
+  echo "stand-in site on http://127.0.0.1:8765/ (demo account: demo / motavo123)"
+else
+  site_pid=""
+  echo "stand-in site did not start (port 8765 busy?); online login will fall back to offline" >&2
+fi
+
 if [ -n "$shot" ]; then
   echo "Motavo runs on the virtual display $DISPLAY; screenshots go to $shot"
   (while sleep 3; do import -display "$DISPLAY" -window root "$shot" 2>/dev/null || true; done) &
   shooter=$!
-  trap 'kill $shooter 2>/dev/null || true' EXIT
+  trap 'kill $shooter 2>/dev/null || true; stop_site' EXIT
 fi
 cd "$dist"
 "$WINE" "$dist/Motavo.exe" || true

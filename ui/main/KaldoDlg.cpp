@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "account/LoginDLG.h"
 #include "app/SetSYS.h"
 #include "res/resource.h"
 #include "ui/main/ChangeOdo.h"
@@ -861,8 +862,7 @@ void CMainDlg::ShowCommunity() {
 }
 
 void CMainDlg::NavigateNews() {
-  // The login's key (LoginKeySuffix) joins the address once the online login is merged in.
-  std::wstring address = ReadProfileText(L"Web", L"NewsURL", L"", 256);
+  std::wstring address = ReadProfileText(L"Web", L"NewsURL", L"", 256) + LoginKeySuffix();
   m_news.Navigate(address);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The application object of Motavo: runs the program from start to end in
+// one straight line on the user-interface thread.
+#include <windows.h>
+
+class CMotavoApp {
+ public:
+  CMotavoApp() = default;
+  virtual ~CMotavoApp() = default;
+  CMotavoApp(const CMotavoApp&) = delete;
+  CMotavoApp& operator=(const CMotavoApp&) = delete;
+
+  // The whole run: start-up, login, main window, exit step. Returns the exit code.
+  int Run();
+
+  // The steps of the run, in their order.
+  bool InitSockets();  // false after telling the user
+  void EnableControlHosting();
+  void LoadSkinLibrary();
+  void StartUpdater();
+  virtual int RunLogin();  // the admitted account's ID, or -1
+  virtual void RunMainWindow(int userId);
+  void ExitInstance();
+
+  HMODULE SkinLibrary() const { return m_skinLibrary; }
+
+ private:
+  HMODULE m_skinLibrary = nullptr;
+  bool m_socketsStarted = false;
+  bool m_oleStarted = false;
+};
+
+// Plain names: the library search order and the working directory find them.
+constexpr const wchar_t* kSkinLibraryFile = L"Facadix.dll";
+constexpr const char* kSkinPackageFile = "xp.skin";
+constexpr const wchar_t* kUpdaterFile = L"Novaleap.exe";

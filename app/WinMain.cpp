@@ -1,0 +1,7 @@
+#include "app/Kaldo.h"
+
+// Motavo's entry point: the application object runs the whole program.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  CMotavoApp app;
+  return app.Run();
+}
