@@ -1,0 +1,22 @@
+#include "updater/BindStatusCallback.h"
+
+#include "update/UpdateRules.h"
+#include "updater/NovaleapDlg.h"
+
+STDMETHODIMP CBindStatusCallback::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IBindStatusCallback)) {
+    *object = static_cast<IBindStatusCallback*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP CBindStatusCallback::OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode,
+                                             LPCWSTR statusText) {
+  (void)statusCode;
+  m_total = progressMax;
+  m_dialog->ProgressUpdate(statusText, L"", ProgressPercent(progress, progressMax));
+  return S_OK;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Progress sink of one download: lives on the stack of the download and is
+// not reference counted.
+#include <windows.h>
+#include <urlmon.h>
+
+#include <cstdint>
+
+class CUpdaterDlg;
+
+class CBindStatusCallback : public IBindStatusCallback {
+ public:
+  explicit CBindStatusCallback(CUpdaterDlg* dialog) : m_dialog(dialog) {}
+  virtual ~CBindStatusCallback() = default;
+
+  // The size the server announced in the last report, 0 when unknown.
+  std::uint32_t AnnouncedTotal() const { return m_total; }
+
+  STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override { return 0; }
+  STDMETHOD_(ULONG, Release)() override { return 0; }
+  STDMETHOD(OnStartBinding)(DWORD, IBinding*) override { return E_NOTIMPL; }
+  STDMETHOD(GetPriority)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(OnLowResource)(DWORD) override { return E_NOTIMPL; }
+  STDMETHOD(OnProgress)(ULONG progress, ULONG progressMax, ULONG statusCode,
+                        LPCWSTR statusText) override;
+  STDMETHOD(OnStopBinding)(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
+  STDMETHOD(GetBindInfo)(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
+  STDMETHOD(OnDataAvailable)(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  STDMETHOD(OnObjectAvailable)(REFIID, IUnknown*) override { return E_NOTIMPL; }
+
+ private:
+  CUpdaterDlg* m_dialog;
+  std::uint32_t m_total = 0;
+};
