@@ -9,6 +9,10 @@ STDMETHODIMP CBindStatusCallback::QueryInterface(REFIID riid, void** object) {
     *object = static_cast<IBindStatusCallback*>(this);
     return S_OK;
   }
+  if (IsEqualIID(riid, IID_IHttpNegotiate)) {
+    *object = static_cast<IHttpNegotiate*>(this);
+    return S_OK;
+  }
   *object = nullptr;
   return E_NOINTERFACE;
 }
@@ -18,5 +22,18 @@ STDMETHODIMP CBindStatusCallback::OnProgress(ULONG progress, ULONG progressMax, 
   (void)statusCode;
   m_total = progressMax;
   m_dialog->ProgressUpdate(statusText, L"", ProgressPercent(progress, progressMax));
+  return S_OK;
+}
+
+STDMETHODIMP CBindStatusCallback::BeginningTransaction(LPCWSTR, LPCWSTR, DWORD,
+                                                       LPWSTR* additionalHeaders) {
+  if (additionalHeaders) *additionalHeaders = nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CBindStatusCallback::OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR,
+                                             LPWSTR* additionalHeaders) {
+  if (additionalHeaders) *additionalHeaders = nullptr;
+  m_responseCode = responseCode;
   return S_OK;
 }

@@ -8,13 +8,15 @@
 
 class CUpdaterDlg;
 
-class CBindStatusCallback : public IBindStatusCallback {
+class CBindStatusCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
   explicit CBindStatusCallback(CUpdaterDlg* dialog) : m_dialog(dialog) {}
   virtual ~CBindStatusCallback() = default;
 
   // The size the server announced in the last report, 0 when unknown.
   std::uint32_t AnnouncedTotal() const { return m_total; }
+  // The HTTP status of the answer, 0 when none came.
+  DWORD ResponseCode() const { return m_responseCode; }
 
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override { return 0; }
@@ -29,7 +31,12 @@ class CBindStatusCallback : public IBindStatusCallback {
   STDMETHOD(OnDataAvailable)(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   STDMETHOD(OnObjectAvailable)(REFIID, IUnknown*) override { return E_NOTIMPL; }
 
+  // The download reports an error page as a success; its status is kept here.
+  STDMETHOD(BeginningTransaction)(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) override;
+  STDMETHOD(OnResponse)(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) override;
+
  private:
   CUpdaterDlg* m_dialog;
   std::uint32_t m_total = 0;
+  DWORD m_responseCode = 0;
 };

@@ -5,6 +5,7 @@
 #include <urlmon.h>
 #include <wincrypt.h>
 
+#include <cstdint>
 #include <cwchar>
 
 #include "update/ToJudge.h"
@@ -25,6 +26,7 @@ constexpr std::size_t kFileAddressBytes = 260;
 // The terminated program must have let go of its files before they are
 // checked; termination itself does not wait.
 constexpr DWORD kProgramExitWaitMs = 5000;
+constexpr DWORD kFirstHttpError = 400;
 
 class CHandle {
  public:
@@ -50,6 +52,12 @@ std::wstring SystemMessageText(HRESULT code) {
   std::wstring result = length && text ? std::wstring(text, length) : std::wstring();
   if (text) LocalFree(text);
   return result;
+}
+
+std::uint64_t FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::wstring Format(const wchar_t* format, unsigned long code, const std::wstring& text) {
@@ -208,6 +216,13 @@ bool CUpdaterDlg::UpdateFile(const ManifestFile& file) {
 int CUpdaterDlg::DownloadFile(const std::wstring& address, const std::wstring& path) {
   CBindStatusCallback callback(this);
   HRESULT result = URLDownloadToFileW(nullptr, address.c_str(), path.c_str(), 0, &callback);
+  // An error page and a connection that closes early are both reported as a
+  // success: neither may be installed as the file.
+  if (SUCCEEDED(result) && callback.ResponseCode() >= kFirstHttpError)
+    result = INET_E_DOWNLOAD_FAILURE;
+  if (SUCCEEDED(result) && callback.AnnouncedTotal() != 0 &&
+      FileSize(path) < callback.AnnouncedTotal())
+    result = INET_E_DOWNLOAD_FAILURE;
   if (FAILED(result)) {
     ShowDownloadFailure(result);
     return 1;
