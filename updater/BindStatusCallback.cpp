@@ -1,7 +1,6 @@
 #include "updater/BindStatusCallback.h"
 
 #include "update/UpdateRules.h"
-#include "updater/NovaleapDlg.h"
 
 STDMETHODIMP CBindStatusCallback::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
@@ -20,8 +19,11 @@ STDMETHODIMP CBindStatusCallback::QueryInterface(REFIID riid, void** object) {
 STDMETHODIMP CBindStatusCallback::OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode,
                                              LPCWSTR statusText) {
   (void)statusCode;
+  (void)statusText;
   m_total = progressMax;
-  m_dialog->ProgressUpdate(statusText, L"", ProgressPercent(progress, progressMax));
+  int percent = ProgressPercent(progress, progressMax);
+  if (percent != m_percent) PostMessageW(m_dialog, kProgressMessage, static_cast<WPARAM>(percent), 0);
+  m_percent = percent;
   return S_OK;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // Progress sink of one download: lives on the stack of the download and is
-// not reference counted.
+// not reference counted. The download runs on a worker thread, so reports
+// reach the dialog as posted messages (kProgressMessage, percent in wParam).
 #include <windows.h>
 #include <urlmon.h>
 
 #include <cstdint>
 
-class CUpdaterDlg;
+constexpr UINT kProgressMessage = WM_APP + 1;
 
 class CBindStatusCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
-  explicit CBindStatusCallback(CUpdaterDlg* dialog) : m_dialog(dialog) {}
+  explicit CBindStatusCallback(HWND dialog) : m_dialog(dialog) {}
   virtual ~CBindStatusCallback() = default;
 
   // The size the server announced in the last report, 0 when unknown.
@@ -36,7 +37,8 @@ class CBindStatusCallback : public IBindStatusCallback, public IHttpNegotiate {
   STDMETHOD(OnResponse)(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) override;
 
  private:
-  CUpdaterDlg* m_dialog;
+  HWND m_dialog;
+  int m_percent = -1;
   std::uint32_t m_total = 0;
   DWORD m_responseCode = 0;
 };

@@ -102,6 +102,7 @@ bool CUpdaterDlg::OnInit() {
 }
 
 void CUpdaterDlg::OnOK() {
+  if (m_busy) return;  // a run is going on
   std::wstring caption = ItemText(IDOK);
   if (caption == kCaptionUpdate) {
     RunUpdate();
@@ -213,15 +214,49 @@ bool CUpdaterDlg::UpdateFile(const ManifestFile& file) {
   return true;
 }
 
+namespace {
+// One download, run on a worker thread so that the dialog keeps painting and
+// moving its bar while the file arrives.
+struct DownloadJob {
+  std::wstring address;
+  std::wstring path;
+  HWND dialog;
+  HRESULT result = E_FAIL;
+  DWORD responseCode = 0;
+  std::uint32_t announcedTotal = 0;
+};
+
+DWORD WINAPI DownloadThread(void* parameter) {
+  DownloadJob& job = *static_cast<DownloadJob*>(parameter);
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  {
+    CBindStatusCallback callback(job.dialog);
+    job.result = URLDownloadToFileW(nullptr, job.address.c_str(), job.path.c_str(), 0, &callback);
+    job.responseCode = callback.ResponseCode();
+    job.announcedTotal = callback.AnnouncedTotal();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}
+}  // namespace
+
 int CUpdaterDlg::DownloadFile(const std::wstring& address, const std::wstring& path) {
-  CBindStatusCallback callback(this);
-  HRESULT result = URLDownloadToFileW(nullptr, address.c_str(), path.c_str(), 0, &callback);
+  DownloadJob job{address, path, Handle()};
+  CHandle thread(CreateThread(nullptr, 0, DownloadThread, &job, 0, nullptr));
+  if (!thread.Valid()) {
+    job.result = HRESULT_FROM_WIN32(GetLastError());
+  } else {
+    // The run goes on only when the file is here; meanwhile the dialog's
+    // messages flow (its buttons are ignored while the run is busy).
+    HANDLE handle = thread.Get();
+    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+      PumpWaitingMessages();
+  }
+  HRESULT result = job.result;
   // An error page and a connection that closes early are both reported as a
   // success: neither may be installed as the file.
-  if (SUCCEEDED(result) && callback.ResponseCode() >= kFirstHttpError)
-    result = INET_E_DOWNLOAD_FAILURE;
-  if (SUCCEEDED(result) && callback.AnnouncedTotal() != 0 &&
-      FileSize(path) < callback.AnnouncedTotal())
+  if (SUCCEEDED(result) && job.responseCode >= kFirstHttpError) result = INET_E_DOWNLOAD_FAILURE;
+  if (SUCCEEDED(result) && job.announcedTotal != 0 && FileSize(path) < job.announcedTotal)
     result = INET_E_DOWNLOAD_FAILURE;
   if (FAILED(result)) {
     ShowDownloadFailure(result);
@@ -253,10 +288,6 @@ void CUpdaterDlg::ProgressUpdate(const wchar_t* statusText, const wchar_t* custo
   (void)statusText;
   (void)customText;
   SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
-  // The download holds this thread: let the dialog repaint between pieces.
-  // Input stays queued, so no button can start a second run meanwhile.
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&msg);
 }
 
 void CUpdaterDlg::SetStatus(const std::wstring& text) {
@@ -300,9 +331,16 @@ bool CUpdaterDlg::OnPaint() {
   return true;
 }
 
+void CUpdaterDlg::OnCancel() {
+  if (!m_busy) EndDialog(IDCANCEL);
+}
+
 bool CUpdaterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  (void)wParam;
   (void)lParam;
+  if (message == kProgressMessage) {
+    ProgressUpdate(nullptr, nullptr, static_cast<int>(wParam));
+    return true;
+  }
   if (message == WM_QUERYDRAGICON) {
     result = reinterpret_cast<LRESULT>(m_icon);
     return true;

@@ -18,12 +18,13 @@ class CUpdaterDlg : public CDialog {
   ~CUpdaterDlg() override;
 
   void SetUpdateInfo(const std::wstring& tempFolder, const std::wstring& newVersion);
-  // Called by the progress sink on this thread; moves the bar and repaints.
+  // Moves the bar; the progress sink's reports arrive here.
   void ProgressUpdate(const wchar_t* statusText, const wchar_t* customText, int percent);
 
  protected:
   bool OnInit() override;
   void OnOK() override;
+  void OnCancel() override;
   bool OnPaint() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -254,8 +254,22 @@ TEST_F(UpdaterTest, RunningProgramIsFoundByNameAndStoppedOnOk) {
   EXPECT_EQ(Version(), "1.0.0.1");
 }
 
+TEST_F(UpdaterTest, BarMovesAndDialogAnswersDuringASlowDownload) {
+  std::string slow(2u * 1024 * 1024, 'x');
+  Publish(L"Slow.bin", slow);
+  Publish(L"Slow.bin.rate", "1000000");  // about two seconds
+  Offer(FileLine(0, L"Slow.bin", Sha256Hex(slow)));
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Slow.bin")).size(), slow.size());
+  EXPECT_GT(run.progressSeen.size(), 4u) << "the bar stood still during the download";
+  EXPECT_LT(run.slowestAnswerMs, 1000) << "the dialog stopped answering during the download";
+  std::printf("  %.1f s, bar positions seen %zu, slowest answer %d ms\n", run.runSeconds,
+              run.progressSeen.size(), run.slowestAnswerMs);
+}
+
 // A benchmark, run by tests/update/benchmark.sh: a 50 MB download through the
-// updater, while the test watches the progress bar and the dialog's answers.
+// updater, timed from pressing Update to the end of the run.
 TEST_F(UpdaterTest, DISABLED_LargeDownload) {
   std::string big(50u * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
@@ -266,6 +280,5 @@ TEST_F(UpdaterTest, DISABLED_LargeDownload) {
   EXPECT_EQ(ReadFileBytes(Program(L"Big.bin")).size(), big.size());
   std::printf("BENCHMARK novaleap_seconds=%.3f progress_positions=%zu slowest_answer_ms=%d\n",
               run.runSeconds, run.progressSeen.size(), run.slowestAnswerMs);
-  EXPECT_GT(run.progressSeen.size(), 3u) << "the bar must move during the download";
 }
 }  // namespace

@@ -8,6 +8,7 @@ beside it or by a query parameter of the same name:
     <name>.truncate  (?truncate=1)    announce the full length, send half, close
     <name>.corrupt   (?corrupt=1)     change the last byte (a wrong hash)
     <name>.delay     (?delay=2.5)     wait that many seconds before answering
+    <name>.rate      (?rate=1000000)  send at most that many bytes a second
 """
 import pathlib
 import time
@@ -49,7 +50,18 @@ def serve(request):
         headers["Content-Length"] = str(len(body))
         headers["Connection"] = "close"
         body = body[: len(body) // 2]
+    rate = _switch(target, query, "rate")
+    if rate:
+        headers.setdefault("Content-Length", str(len(body)))
+        return 200, headers, _throttled(body, float(rate))
     return 200, headers, body
+
+
+def _throttled(body, rate):
+    piece = 16384
+    for start in range(0, len(body), piece):
+        yield body[start:start + piece]
+        time.sleep(piece / rate)
 
 
 ROUTES = [("GET", PREFIX + "*", serve), ("HEAD", PREFIX + "*", serve)]
