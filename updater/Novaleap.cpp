@@ -3,7 +3,6 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "update/ToJudge.h"
 #include "updater/NovaleapDlg.h"
@@ -33,16 +32,6 @@ class CSockets {
   bool m_started = false;
 };
 
-class CComApartment {
- public:
-  CComApartment() : m_started(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~CComApartment() {
-    if (m_started) CoUninitialize();
-  }
-
- private:
-  bool m_started;
-};
 }  // namespace
 
 int CUpdaterApp::Run() {
@@ -51,7 +40,6 @@ int CUpdaterApp::Run() {
     ShowMessage(nullptr, LoadResourceText(IDS_SOCKETS_FAILED), MB_OK);
     return 1;
   }
-  CComApartment com;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 

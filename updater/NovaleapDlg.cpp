@@ -2,14 +2,14 @@
 
 #include <commctrl.h>
 #include <tlhelp32.h>
-#include <urlmon.h>
+#include <wininet.h>
 #include <wincrypt.h>
 
-#include <cstdint>
 #include <cwchar>
 
 #include "update/ToJudge.h"
 #include "updater/BindStatusCallback.h"
+#include "updater/FileDownload.h"
 #include "updater/FileHash.h"
 #include "updater/resource.h"
 #include "update/ShellStart.h"
@@ -26,7 +26,6 @@ constexpr std::size_t kFileAddressBytes = 260;
 // The terminated program must have let go of its files before they are
 // checked; termination itself does not wait.
 constexpr DWORD kProgramExitWaitMs = 5000;
-constexpr DWORD kFirstHttpError = 400;
 
 class CHandle {
  public:
@@ -43,21 +42,24 @@ class CHandle {
   HANDLE m_handle;
 };
 
-std::wstring SystemMessageText(HRESULT code) {
+std::wstring MessageText(DWORD flags, HMODULE module, DWORD code) {
   wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, static_cast<DWORD>(code), 0,
-                                reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                    flags,
+                                module, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring result = length && text ? std::wstring(text, length) : std::wstring();
   if (text) LocalFree(text);
   return result;
 }
 
-std::uint64_t FileSize(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data = {};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+// The system's text for the code; the network errors' texts live in WinINet.
+std::wstring SystemMessageText(HRESULT code) {
+  std::wstring text = MessageText(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, static_cast<DWORD>(code));
+  DWORD win32 = HRESULT_CODE(code);
+  if (text.empty() && HRESULT_FACILITY(code) == FACILITY_WIN32 && win32 >= INTERNET_ERROR_BASE &&
+      win32 <= INTERNET_ERROR_LAST)
+    text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleW(L"wininet.dll"), win32);
+  return text;
 }
 
 std::wstring Format(const wchar_t* format, unsigned long code, const std::wstring& text) {
@@ -222,20 +224,12 @@ struct DownloadJob {
   std::wstring path;
   HWND dialog;
   HRESULT result = E_FAIL;
-  DWORD responseCode = 0;
-  std::uint32_t announcedTotal = 0;
 };
 
 DWORD WINAPI DownloadThread(void* parameter) {
   DownloadJob& job = *static_cast<DownloadJob*>(parameter);
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  {
-    CBindStatusCallback callback(job.dialog);
-    job.result = URLDownloadToFileW(nullptr, job.address.c_str(), job.path.c_str(), 0, &callback);
-    job.responseCode = callback.ResponseCode();
-    job.announcedTotal = callback.AnnouncedTotal();
-  }
-  if (SUCCEEDED(com)) CoUninitialize();
+  CBindStatusCallback callback(job.dialog);
+  job.result = DownloadToFile(job.address, job.path, callback);
   return 0;
 }
 }  // namespace
@@ -252,14 +246,8 @@ int CUpdaterDlg::DownloadFile(const std::wstring& address, const std::wstring& p
     while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
       PumpWaitingMessages();
   }
-  HRESULT result = job.result;
-  // An error page and a connection that closes early are both reported as a
-  // success: neither may be installed as the file.
-  if (SUCCEEDED(result) && job.responseCode >= kFirstHttpError) result = INET_E_DOWNLOAD_FAILURE;
-  if (SUCCEEDED(result) && job.announcedTotal != 0 && FileSize(path) < job.announcedTotal)
-    result = INET_E_DOWNLOAD_FAILURE;
-  if (FAILED(result)) {
-    ShowDownloadFailure(result);
+  if (FAILED(job.result)) {
+    ShowDownloadFailure(job.result);
     return 1;
   }
   return 0;

@@ -90,7 +90,7 @@ UpdaterRun RunUpdater(const std::wstring& programFolder, const UpdaterScript& sc
   auto clickTime = std::chrono::steady_clock::now();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(script.timeoutMs);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
       run.exited = true;
       break;
     }

@@ -12,14 +12,20 @@ state="$build/tests/update/site"  # the site the test program reads
 trap '"$here/site.sh" stop "$state"; "$root/tools/wine-session.sh" stop "$build"' EXIT
 
 cd "$build/tests/update"
+runs=3
 out=$("$root/tools/wine-run.sh" "$build" ./updater_tests.exe --gtest_also_run_disabled_tests \
-        --gtest_filter='*LargeDownload*' 2>&1) || { echo "$out"; exit 1; }
+        --gtest_filter='*LargeDownload*' --gtest_repeat=$runs 2>&1) || { echo "$out"; exit 1; }
 echo "$out" | grep BENCHMARK
-novaleap=$(echo "$out" | sed -n 's/.*novaleap_seconds=\([0-9.]*\).*/\1/p')
 port=$(cat "$state/port")
-curl_seconds=$(curl -s -o "$state/curl.bin" -w '%{time_total}' \
-                 "http://127.0.0.1:$port/update/DISABLED_LargeDownload/Big.bin")
-ls -l "$state/curl.bin" | awk '{print "curl bytes=" $5}'
-echo "curl_seconds=$curl_seconds"
-python3 -c "print('ratio novaleap/curl = %.2f' % ($novaleap / $curl_seconds))"
-rm -f "$state/curl.bin"
+for _ in $(seq $runs); do
+  curl -s -o "$state/curl.bin" -w 'CURL curl_seconds=%{time_total}\n' \
+    "http://127.0.0.1:$port/update/DISABLED_LargeDownload/Big.bin"
+done | tee "$state/curl.txt"
+echo "$out" | python3 -c '
+import re, statistics, sys
+novaleap = [float(x) for x in re.findall(r"novaleap_seconds=([0-9.]+)", sys.stdin.read())]
+curl = [float(x) for x in re.findall(r"curl_seconds=([0-9.]+)", open(sys.argv[1]).read())]
+n, c = statistics.median(novaleap), statistics.median(curl)
+print("median novaleap %.3f s, median curl %.3f s, ratio %.2f" % (n, c, n / c))
+' "$state/curl.txt"
+rm -f "$state/curl.bin" "$state/curl.txt"
