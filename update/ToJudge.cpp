@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kConfigValueBytes = 255;
 constexpr std::size_t kVersionBytes = 128;
 constexpr DWORD kReadPieceBytes = 2048;
-// An unreachable server must answer within seconds, not the system's minutes.
-constexpr DWORD kConnectTimeoutMs = 5000;
 // Reuse a connection, follow no redirect, keep the answer in a cache file.
 constexpr DWORD kRequestFlags =
     INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NEED_FILE;

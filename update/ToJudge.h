@@ -61,5 +61,8 @@ class CToJudge {
   UINT m_addressMessageIcon;
 };
 
+// An unreachable server must answer within seconds, not the system's minutes.
+constexpr DWORD kConnectTimeoutMs = 5000;
+
 // The name of the manifest kept in the temporary folder.
 constexpr const wchar_t* kManifestFile = L"update.ini";

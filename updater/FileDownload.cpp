@@ -19,7 +19,6 @@ constexpr DWORD kSmallestPiece = 16 << 10;
 constexpr DWORD kFirstPiece = 64 << 10;
 constexpr DWORD kSlowReadMs = 100;
 constexpr DWORD kFastReadMs = 20;
-constexpr DWORD kConnectTimeoutMs = 5000;
 constexpr DWORD kFirstHttpError = 400;
 // Always from the server, never from or into the cache.
 constexpr DWORD kOpenFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
