@@ -99,4 +99,3 @@
 
 
 // Record editors, reminders and vehicle profile (ui/editors/)
-

@@ -55,7 +55,14 @@ def make_handler(routes, options):
                 self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             if body and self.command != "HEAD":
-                self.wfile.write(body)
+                if isinstance(body, (bytes, bytearray)):
+                    self.wfile.write(body)
+                    return
+                # A service may answer in pieces (a slow answer); it then
+                # sets Content-Length itself.
+                for piece in body:
+                    self.wfile.write(piece)
+                    self.wfile.flush()
 
         def dispatch(self):
             length = int(self.headers.get("Content-Length") or 0)

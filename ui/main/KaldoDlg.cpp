@@ -18,6 +18,7 @@
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
+#include "update/VersionCheck.h"
 #include "win/Clock.h"
 #include "win/DataExchange.h"
 #include "win/Ini.h"
@@ -781,10 +782,7 @@ bool CMainDlg::OnMenuCommand(int id) {
   }
 }
 
-void CMainDlg::CheckForUpdate() {
-  // The version check (menu "升级") connects here: it asks the update site
-  // for a newer version and offers to start the updater.
-}
+void CMainDlg::CheckForUpdate() { CheckVersionAndLaunchUpdater(Handle()); }
 
 void CMainDlg::OpenWithShell(const std::wstring& target) {
   // Failures are the shell's to report; the program says nothing.

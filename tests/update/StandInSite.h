@@ -1,0 +1,22 @@
+#pragma once
+// The stand-in web site started for the update tests (site.sh): its address
+// and its data folder, which the tests fill with manifests and files.
+#include <string>
+
+class StandInSite {
+ public:
+  // Reads the port the fixture wrote.
+  StandInSite();
+  bool Running() const { return m_port != 0; }
+  // "http://127.0.0.1:PORT/update/" + path.
+  std::wstring Url(const std::wstring& path) const;
+  // Writes data/update/<path> ("/" separated), creating folders.
+  void Publish(const std::wstring& path, const std::string& bytes) const;
+
+ private:
+  int m_port = 0;
+  std::wstring m_data;  // Windows path of data\update\, trailing backslash
+};
+
+// The SHA-256 of bytes in lower-case hex, as a manifest carries it.
+std::string Sha256Hex(const std::string& bytes);

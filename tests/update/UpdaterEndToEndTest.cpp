@@ -1,0 +1,284 @@
+// Novaleap end to end: a program folder at version 1.0.0.0, the stand-in site
+// offering 1.0.0.1, the real updater started and answered through its windows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "StandInSite.h"
+#include "TestSupport.h"
+#include "UpdaterDriver.h"
+#include "updater/FileHash.h"
+#include "win/Ini.h"
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace {
+constexpr const char* kOldData = "old data 1.0.0.0";
+constexpr const char* kOldKit = "old kit 1.0.0.0";
+constexpr const char* kNewData = "new data 1.0.0.1 with more in it";
+constexpr const char* kNewKit = "new kit 1.0.0.1";
+constexpr const wchar_t* kQuestion =
+    L"检测到Motavo的最新版本\n\n了解最新版本特性请登录:http://127.0.0.1:8765/\n\n"
+    L"是否现在升级成最新版本";
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class UpdaterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_site.Running()) << "the update site fixture did not start";
+    DeleteFileW(Manifest().c_str());
+    ASSERT_TRUE(CopyFileW((DistFolder() + L"Novaleap.exe").c_str(), Program(L"Novaleap.exe").c_str(),
+                          FALSE));
+    ASSERT_TRUE(CopyFileW((GetAppDirectory() + L"update_test_double.exe").c_str(),
+                          Program(L"Motavo.exe").c_str(), FALSE));
+    WriteFileBytes(Program(L"Motavo.dat"), kOldData);
+    WriteFileBytes(Program(L"Kit.dll"), kOldKit);
+    WriteFileBytes(Program(L"config.ini"),
+                   "[sys]\r\nVersion=1.0.0.0\r\n[update]\r\nEXE=Motavo\r\nDownINIURL=" +
+                       ToUtf8(m_site.Url(Case() + L"update.ini")) + "\r\n");
+    Publish(L"Motavo.dat", kNewData);
+    Publish(L"Kit.dll", kNewKit);
+  }
+  void TearDown() override { Sleep(200); }  // the updater's children let go of the folder
+
+  // Each test has a folder of its own on the site.
+  std::wstring Case() const {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return FromUtf8(info->name()) + L"/";
+  }
+  std::wstring Program(const std::wstring& name) const { return m_folder.Path() + name; }
+  static std::wstring Manifest() { return GetTempFolder() + L"update.ini"; }
+  void Publish(const std::wstring& name, const std::string& bytes) {
+    m_site.Publish(Case() + name, bytes);
+  }
+  std::string FileLine(int index, const std::wstring& name, const std::string& hash = "") {
+    std::string line = "FILE" + std::to_string(index) + "=" + ToUtf8(m_site.Url(Case() + name)) +
+                       "\r\n";
+    if (!hash.empty()) line += "SHA256_" + std::to_string(index) + "=" + hash + "\r\n";
+    return line;
+  }
+  // The usual offer: both files with their hashes.
+  std::string BothFiles() {
+    return FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
+           FileLine(1, L"Kit.dll", Sha256Hex(kNewKit));
+  }
+  void Offer(const std::string& files) {
+    Publish(L"update.ini", "[Motavo]\r\nVERSION=1.0.0.1\r\n" + files);
+  }
+  std::string Version() const {
+    return ToUtf8(ReadProfileText(L"sys", L"Version", L"?", 255, Program(L"config.ini")));
+  }
+  void ExpectNothingReplaced(const UpdaterRun& run) {
+    EXPECT_EQ(run.buttonCaption, L"关闭(&C)");
+    EXPECT_EQ(run.status, L"更新失败！");
+    EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kOldData);
+    EXPECT_EQ(ReadFileBytes(Program(L"Kit.dll")), kOldKit);
+    EXPECT_EQ(Version(), "1.0.0.0") << "a failed run keeps the recorded version";
+    EXPECT_TRUE(FileExists(Manifest())) << "the manifest stays for the next attempt";
+    EXPECT_FALSE(FileExists(Program(L"Motavo.dat.upg")));
+    EXPECT_FALSE(FileExists(Program(L"Kit.dll.upg")));
+  }
+
+  StandInSite m_site;
+  TempFolder m_folder{L"novaleap"};
+};
+
+TEST(FileHash, MatchesKnownDigests) {
+  TempFolder folder;
+  struct {
+    const char* content;
+    const char* hex;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(folder.Path() + L"f", c.content);
+    Sha256Digest digest{}, expected{};
+    ASSERT_TRUE(Sha256OfFile(folder.Path() + L"f", digest));
+    ASSERT_TRUE(ParseSha256Hex(FromUtf8(c.hex), expected));
+    EXPECT_EQ(digest, expected) << c.content;
+    EXPECT_EQ(Sha256Hex(c.content), c.hex) << "the tests' own digests";
+  }
+}
+
+TEST_F(UpdaterTest, NewVersionIsInstalledRecordedAndTheProgramRestarted) {
+  Offer(BothFiles());
+  WriteFileBytes(Program(L"Motavo.dat.upg"), "stale download of an earlier run");
+  UpdaterScript script;
+  script.finalButton = IDOK;  // 完成(&O)
+  UpdaterRun run = RunUpdater(m_folder.Path(), script);
+
+  EXPECT_EQ(run.messages, std::vector<std::wstring>{kQuestion});
+  EXPECT_TRUE(run.dialogShown);
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(run.status, L"完成更新！");
+  EXPECT_EQ(run.list, std::vector<std::wstring>{L"Motavo 1.0.0.1"});
+  EXPECT_TRUE(run.exited) << "closing the dialog ends the updater";
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kNewData);
+  EXPECT_EQ(ReadFileBytes(Program(L"Kit.dll")), kNewKit);
+  EXPECT_FALSE(FileExists(Program(L"Motavo.dat.upg")));
+  EXPECT_EQ(Version(), "1.0.0.1");
+  EXPECT_FALSE(FileExists(Manifest())) << "update.ini is deleted after a complete update";
+  std::wstring restarted = Program(L"Motavo.started");
+  for (int i = 0; i < 50 && !FileExists(restarted); ++i) Sleep(100);
+  EXPECT_TRUE(FileExists(restarted)) << "Finish starts the main program again";
+}
+
+TEST_F(UpdaterTest, NoAnswerNoDialog) {
+  Offer(BothFiles());
+  UpdaterScript script;
+  script.answer = [](const std::wstring&) { return IDNO; };
+  UpdaterRun run = RunUpdater(m_folder.Path(), script);
+  EXPECT_EQ(run.messages, std::vector<std::wstring>{kQuestion});
+  EXPECT_FALSE(run.dialogShown);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kOldData);
+}
+
+TEST_F(UpdaterTest, NothingNewerEndsWithoutAQuestion) {
+  Publish(L"update.ini", "[Motavo]\r\nVERSION=1.0.0.0\r\n" + BothFiles());
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_TRUE(run.messages.empty());
+  EXPECT_FALSE(run.dialogShown);
+  EXPECT_TRUE(run.exited);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* kitSwitch;        // failure switch of the second file on the site
+  bool kitHashed;               // whether the manifest carries its hash
+  const wchar_t* kitName;       // the second file's name in its address
+  const wchar_t* message;       // the start of the message shown, "" for none
+};
+
+TEST_F(UpdaterTest, FailedRunReplacesNothing) {
+  const FailureCase cases[] = {
+      {"download not found", "status", false, L"Kit.dll", L"Download failed.  Error = 0x"},
+      {"hash mismatch", "corrupt", true, L"Kit.dll", L"Download failed.  Error = 0x80091007"},
+      {"truncated answer", "truncate", false, L"Kit.dll", L"Download failed.  Error = 0x"},
+      {"traversal name", "", true, L"..\\Kit.dll", L""},
+      {"drive name", "", true, L"C:Kit.dll", L""},
+      {"device name", "", true, L"NUL", L""},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(Manifest().c_str());
+    std::wstring kit = FromUtf8(c.name) + L"/" + c.kitName;
+    for (wchar_t& ch : kit)
+      if (ch == L' ') ch = L'_';
+    Publish(kit, kNewKit);
+    if (*c.kitSwitch) Publish(kit + L"." + FromUtf8(c.kitSwitch), c.kitSwitch[0] == 's' ? "404" : "1");
+    Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
+          FileLine(1, kit, c.kitHashed ? Sha256Hex(kNewKit) : ""));
+    UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+    ASSERT_FALSE(run.messages.empty());
+    EXPECT_EQ(run.messages[0], kQuestion);
+    if (*c.message) {
+      ASSERT_EQ(run.messages.size(), 2u);
+      EXPECT_TRUE(StartsWith(run.messages[1], c.message)) << ToUtf8(run.messages[1]);
+    } else {
+      EXPECT_EQ(run.messages.size(), 1u) << "a refused name fails before any download";
+    }
+    ExpectNothingReplaced(run);
+    EXPECT_FALSE(FileExists(GetTempFolder() + L"Kit.dll")) << "nothing written outside";
+  }
+}
+
+TEST_F(UpdaterTest, FileInUseFailsTheRunBeforeAnythingIsReplaced) {
+  Offer(BothFiles());
+  // Kit.dll is held open the way a running program holds its files.
+  HANDLE held = CreateFileW(Program(L"Kit.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  CloseHandle(held);
+  ASSERT_EQ(run.messages.size(), 2u);
+  EXPECT_EQ(run.messages[1], L"写文件" + Program(L"Kit.dll") +
+                                 L"错误！\n\n文件正在使用中,导致升级失败 \n\n请先关闭程序,然后重新升级");
+  ExpectNothingReplaced(run);
+}
+
+TEST_F(UpdaterTest, AGapEndsTheFileList) {
+  Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
+        FileLine(2, L"Kit.dll", Sha256Hex(kNewKit)));
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kNewData);
+  EXPECT_EQ(ReadFileBytes(Program(L"Kit.dll")), kOldKit) << "FILE2 after a gap is not read";
+  EXPECT_EQ(Version(), "1.0.0.1");
+}
+
+TEST_F(UpdaterTest, NoFilesCompletesAtOnce) {
+  Offer("");
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(run.status, L"完成更新！");
+  EXPECT_EQ(run.list, std::vector<std::wstring>{L"Motavo 1.0.0.1"});
+  EXPECT_EQ(Version(), "1.0.0.1");
+  EXPECT_FALSE(FileExists(Manifest()));
+}
+
+TEST_F(UpdaterTest, RunningProgramIsFoundByNameAndStoppedOnOk) {
+  // The new version replaces the running program file itself.
+  Publish(L"Motavo.exe", "new program 1.0.0.1");
+  Offer(FileLine(0, L"Motavo.exe", Sha256Hex("new program 1.0.0.1")) +
+        FileLine(1, L"Kit.dll", Sha256Hex(kNewKit)));
+  WriteFileBytes(Program(L"Motavo.stay"), "");
+  STARTUPINFOW startup = {sizeof(startup)};
+  PROCESS_INFORMATION motavo = {};
+  std::wstring command = L"\"" + Program(L"Motavo.exe") + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             m_folder.Path().c_str(), &startup, &motavo));
+  CloseHandle(motavo.hThread);
+  for (int i = 0; i < 50 && !FileExists(Program(L"Motavo.started")); ++i) Sleep(100);
+
+  UpdaterScript script;
+  script.answer = [](const std::wstring& text) {
+    return StartsWith(text, L"Motavo已在运行！") ? IDOK : IDYES;
+  };
+  UpdaterRun run = RunUpdater(m_folder.Path(), script);
+  ASSERT_EQ(run.messages.size(), 2u);
+  EXPECT_EQ(run.messages[1],
+            L"Motavo已在运行！\n请先关闭程序才能进行更新！\n如果选择确定将强行关闭程序！");
+  EXPECT_EQ(WaitForSingleObject(motavo.hProcess, 0), WAIT_OBJECT_0) << "Motavo was stopped";
+  DWORD code = 1;
+  GetExitCodeProcess(motavo.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(motavo.hProcess);
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.exe")), "new program 1.0.0.1");
+  EXPECT_EQ(Version(), "1.0.0.1");
+}
+
+TEST_F(UpdaterTest, BarMovesAndDialogAnswersDuringASlowDownload) {
+  std::string slow(2u * 1024 * 1024, 'x');
+  Publish(L"Slow.bin", slow);
+  Publish(L"Slow.bin.rate", "1000000");  // about two seconds
+  Offer(FileLine(0, L"Slow.bin", Sha256Hex(slow)));
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Slow.bin")).size(), slow.size());
+  EXPECT_GT(run.progressSeen.size(), 4u) << "the bar stood still during the download";
+  EXPECT_LT(run.slowestAnswerMs, 1000) << "the dialog stopped answering during the download";
+  std::printf("  %.1f s, bar positions seen %zu, slowest answer %d ms\n", run.runSeconds,
+              run.progressSeen.size(), run.slowestAnswerMs);
+}
+
+// A benchmark, run by tests/update/benchmark.sh: a 50 MB download through the
+// updater, timed from pressing Update to the end of the run.
+TEST_F(UpdaterTest, DISABLED_LargeDownload) {
+  std::string big(50u * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+  Publish(L"Big.bin", big);
+  Offer(FileLine(0, L"Big.bin"));
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Big.bin")).size(), big.size());
+  std::printf("BENCHMARK novaleap_seconds=%.3f progress_positions=%zu slowest_answer_ms=%d\n",
+              run.runSeconds, run.progressSeen.size(), run.slowestAnswerMs);
+}
+}  // namespace
