@@ -848,7 +848,9 @@ void CMainDlg::ToggleExpanded() {
   SetWindowTextW(button, m_expanded ? L"▼" : L"▲");
   SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left, height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  // The old bottom border now lies inside the client area: erase it too.
+  RedrawWindow(Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   m_expanded = !m_expanded;
   EnableWindow(button, TRUE);
   SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
@@ -892,10 +894,17 @@ void CMainDlg::CheckOnlineAccount() {
 }
 
 void CMainDlg::OnOnlineAnswer(bool accepted) {
-  // The web advertisement panel lives in container 1057 once it is built.
-  ShowWindow(Item(IDC_MAIN_AD_PANEL), accepted ? SW_SHOW : SW_HIDE);
-  ShowWindow(Item(IDC_MAIN_AD_PICTURE), accepted ? SW_HIDE : SW_SHOW);
-  if (!accepted) SetTimer(Handle(), kOnlineCheckTimer, kOnlineCheckMs, nullptr);
+  if (!accepted) {
+    ShowWindow(Item(IDC_MAIN_AD_PANEL), SW_HIDE);
+    ShowWindow(Item(IDC_MAIN_AD_PICTURE), SW_SHOW);
+    SetTimer(Handle(), kOnlineCheckTimer, kOnlineCheckMs, nullptr);
+    return;
+  }
+  // The web advertisement panel replaces the picture; an empty container
+  // would only show a blank box, so the picture stays until a panel is there.
+  if (!GetWindow(Item(IDC_MAIN_AD_PANEL), GW_CHILD)) return;
+  ShowWindow(Item(IDC_MAIN_AD_PANEL), SW_SHOW);
+  ShowWindow(Item(IDC_MAIN_AD_PICTURE), SW_HIDE);
 }
 
 void CMainDlg::ShowNoCarPrompt() {
