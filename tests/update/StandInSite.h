@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in web site started for the update tests (site.sh): its address
+// The stand-in web site started for the update tests (tools/test-site.sh): its address
 // and its data folder, which the tests fill with manifests and files.
 #include <string>
 

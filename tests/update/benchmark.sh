@@ -8,8 +8,8 @@ root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build/win64}" && pwd)
 state="$build/tests/update/site"  # the site the test program reads
 "$root/tools/wine-session.sh" start "$build" >/dev/null
-"$here/site.sh" start "$state" >/dev/null
-trap '"$here/site.sh" stop "$state"; "$root/tools/wine-session.sh" stop "$build"' EXIT
+"$root/tools/test-site.sh" start "$state" >/dev/null
+trap '"$root/tools/test-site.sh" stop "$state"; "$root/tools/wine-session.sh" stop "$build"' EXIT
 
 cd "$build/tests/update"
 runs=3
