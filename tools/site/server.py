@@ -30,9 +30,9 @@ class Request:
 def load_routes():
     routes = {}
     for path in sorted(HERE.glob("*_service.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         for method, route, handler in module.ROUTES:
             routes[(method, route)] = handler
     return routes
