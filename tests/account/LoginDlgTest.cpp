@@ -391,6 +391,9 @@ TEST_F(LoginDlgTest, ChineseAccountLogsInThroughTheStandInSite) {
     CUserServiceClient client(site, ServiceNamespaceUri, "userLogin");
     return client.Invoke(account, password);
   });
+  // A real round trip (the site hashes the password) can take longer than the
+  // short limit of the other cases on a loaded machine.
+  dialog->SetOnlineTimeLimit(10000);
   Login(*dialog, L"张三", L"码&<1");
   ASSERT_TRUE(dialog->IsEnded());
   EXPECT_EQ(LoginKeySuffix().rfind(L"?key=", 0), 0u);
