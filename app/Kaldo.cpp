@@ -16,6 +16,7 @@
 #include "ui/main/KaldoDlg.h"
 #include "win/Ini.h"
 #include "win/MessageBox.h"
+#include "win/Strings.h"
 #include "win/Text.h"
 
 namespace {
@@ -30,12 +31,6 @@ std::wstring AskOnlineService(const std::wstring& userName, const std::wstring& 
   CUserServiceClient client(UserServiceAddress, ServiceNamespaceUri, "userLogin");
   std::string reply = client.Invoke(ToGbk(userName), ToGbk(UnprotectPassword(storedPassword)));
   return SplitLoginReply(FromGbk(reply)).code;
-}
-
-std::wstring ResourceString(UINT id) {
-  const wchar_t* text = nullptr;
-  int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-  return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length)) : L"";
 }
 
 }  // namespace

@@ -8,15 +8,9 @@
 #include "updater/NovaleapDlg.h"
 #include "updater/resource.h"
 #include "win/MessageBox.h"
+#include "win/Strings.h"
 
 namespace {
-std::wstring LoadResourceText(UINT id) {
-  const wchar_t* text = nullptr;
-  int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-  return length > 0 && text ? std::wstring(text, static_cast<std::size_t>(length))
-                            : std::wstring();
-}
-
 class CSockets {
  public:
   CSockets() {
@@ -37,7 +31,7 @@ class CSockets {
 int CUpdaterApp::Run() {
   CSockets sockets;
   if (!sockets.Started()) {
-    ShowMessage(nullptr, LoadResourceText(IDS_SOCKETS_FAILED), MB_OK);
+    ShowMessage(nullptr, ResourceString(IDS_SOCKETS_FAILED), MB_OK);
     return 1;
   }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "win/MessageBox.h"
+#include "win/Strings.h"
 #include "win/Text.h"
 
 namespace {
@@ -34,13 +35,6 @@ std::wstring Trimmed(const std::wstring& text) {
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
   return text.substr(first, last - first);
-}
-
-std::wstring WindowText(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(),
-                                                      static_cast<int>(text.size()))));
-  return text;
 }
 
 // Text the edit would hold after its selection is replaced by insert.
@@ -151,8 +145,7 @@ void LimitGbkBytes(HWND edit, int maxBytes) {
 }
 
 std::wstring CDataExchange::Read(int id) const {
-  HWND item = GetDlgItem(m_dialog, id);
-  return item ? WindowText(item) : std::wstring();
+  return WindowText(GetDlgItem(m_dialog, id));
 }
 
 void CDataExchange::Write(int id, const std::wstring& text) const {

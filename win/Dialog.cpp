@@ -4,6 +4,7 @@
 
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
+#include "win/Strings.h"
 #include "win/Text.h"
 
 CDialog::CDialog(UINT templateId, HWND parent) : m_templateId(templateId), m_parent(parent) {}
@@ -42,14 +43,7 @@ void CDialog::EndDialog(INT_PTR result) {
 
 HWND CDialog::Item(int id) const { return GetDlgItem(m_hwnd, id); }
 
-std::wstring CDialog::ItemText(int id) const {
-  HWND item = Item(id);
-  if (!item) return {};
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(),
-                                                      static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring CDialog::ItemText(int id) const { return WindowText(Item(id)); }
 
 void CDialog::SetItemText(int id, const std::wstring& text) {
   SetDlgItemTextW(m_hwnd, id, text.c_str());

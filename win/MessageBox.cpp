@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win/Strings.h"
+
 namespace {
 MessageAnswerer& Answerer() {
   static MessageAnswerer answerer;
@@ -10,10 +12,8 @@ MessageAnswerer& Answerer() {
 }  // namespace
 
 std::wstring AppCaption() {
-  const wchar_t* text = nullptr;
-  int length = LoadStringW(GetModuleHandleW(nullptr), kAppTitleString,
-                           reinterpret_cast<wchar_t*>(&text), 0);
-  if (length > 0 && text) return std::wstring(text, static_cast<std::size_t>(length));
+  std::wstring title = ResourceString(kAppTitleString);
+  if (!title.empty()) return title;
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring name(path);

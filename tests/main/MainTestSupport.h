@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "data/CarDatabase.h"
+#include "win/Strings.h"
 
 // A copy of the delivered program folder (database, Img, Source) in a
 // temporary folder, which is also the working directory (config.ini).
@@ -70,7 +71,6 @@ void PumpFor(HWND dialog, DWORD milliseconds);
 
 void ClickButton(HWND dialog, int id);
 void PressButton(HWND window, int id);  // a button of a modal window, posted
-std::wstring WindowText(HWND window);
 
 std::vector<std::wstring> ColumnCaptions(HWND list);
 int RowCount(HWND list);
