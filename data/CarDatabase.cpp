@@ -120,18 +120,30 @@ bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstri
   return true;
 }
 
-void CCarDatabase::Execute(const std::wstring& sql) {
-  Open();
-  if (RunStatement("begin transaction;") && RunStatement(ToGbk(sql).c_str()))
-    RunStatement("commit transaction;");
-  Close();
+// Commits the open transaction and keeps the new row's ID, which the
+// connection forgets when it closes.
+bool CCarDatabase::Commit() {
+  if (!RunStatement("commit transaction;")) return false;
+  m_lastInsertId = sqlite3_last_insert_rowid(m_db);
+  return true;
 }
 
-void CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters) {
+bool CCarDatabase::Execute(const std::wstring& sql) {
+  m_lastInsertId = 0;
   Open();
-  if (RunStatement("begin transaction;") && RunBound(ToGbk(sql), parameters, nullptr))
-    RunStatement("commit transaction;");
+  bool committed = RunStatement("begin transaction;") && RunStatement(ToGbk(sql).c_str()) &&
+                   Commit();
   Close();
+  return committed;
+}
+
+bool CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters) {
+  m_lastInsertId = 0;
+  Open();
+  bool committed = RunStatement("begin transaction;") &&
+                   RunBound(ToGbk(sql), parameters, nullptr) && Commit();
+  Close();
+  return committed;
 }
 
 ResultTable CCarDatabase::Query(const std::wstring& sql) {

@@ -37,11 +37,15 @@ class CCarDatabase {
   // folder: the program folder, with a trailing backslash.
   explicit CCarDatabase(std::wstring folder);
 
-  // Runs one statement (or several) in a transaction; a failure shows
-  // SQLite's message and discards the transaction.
-  void Execute(const std::wstring& sql);
+  // Runs one statement (or several) in a transaction; true when it was
+  // committed. A failure shows SQLite's message and discards the transaction.
+  bool Execute(const std::wstring& sql);
   // One statement whose "?" marks take the user's texts as bound parameters.
-  void Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+  bool Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+  // The row ID of the last row inserted by the last Execute, read on that
+  // call's own connection before it closed (another query could never see
+  // it); 0 when that call failed or inserted nothing.
+  long long LastInsertID() const { return m_lastInsertId; }
 
   // A query that fails yields an empty table and shows nothing.
   ResultTable Query(const std::wstring& sql);
@@ -54,11 +58,13 @@ class CCarDatabase {
   bool RunStatement(const char* sql);
   bool RunBound(const std::string& sql, const std::vector<std::wstring>& parameters,
                 ResultTable* table);
+  bool Commit();
   void Close();
   void Fail();
 
   std::wstring m_path;
   sqlite3* m_db = nullptr;
+  long long m_lastInsertId = 0;
 };
 
 // The process-wide instance, on the program folder.

@@ -99,3 +99,16 @@
 
 
 // Record editors, reminders and vehicle profile (ui/editors/)
+
+// -- Fuel, fees and expenses, reminders, service centres
+
+// -- Maintenance and repairs, the parts book
+
+// -- Vehicle profile sheet and its pages
+
+
+// Chart window (ui/stats/)
+
+
+// Drawn controls, web panels and the about box (ui/controls/, app/)
+

@@ -78,6 +78,42 @@ TEST_F(CarDatabaseTest, FailedBoundStatementShowsItsMessage) {
   EXPECT_EQ(messages.Texts()[0], L"table ServiceList has no column named NoColumn");
 }
 
+TEST_F(CarDatabaseTest, ExecuteTellsWhetherItCommittedAndTheNewRowsID) {
+  // Rows already there, so a new row's ID is not 1 by luck.
+  ASSERT_TRUE(m_db.Execute(L"insert into ServiceList (CompanyName) values ('a');"
+                           L"insert into ServiceList (CompanyName) values ('b');"));
+  EXPECT_EQ(m_db.LastInsertID(), 2);
+
+  ASSERT_TRUE(m_db.Execute(L"insert into ServiceList (CompanyName) values (?);", {L"修理厂"}));
+  long long id = m_db.LastInsertID();
+  ResultTable stored = m_db.Query(L"select CompanyName from ServiceList where ID = " +
+                                  std::to_wstring(id) + L";");
+  ASSERT_EQ(stored.Rows(), 1) << "the reported ID is not the new row's";
+  EXPECT_EQ(stored.Text(0, 0), L"修理厂");
+
+  ASSERT_TRUE(m_db.Execute(L"update ServiceList set Address = 'x' where ID = 1;"));
+  EXPECT_EQ(m_db.LastInsertID(), 0) << "an update inserted nothing";
+
+  MessageRecorder messages;
+  struct Failing {
+    const char* name;
+    std::wstring sql;
+    std::vector<std::wstring> parameters;
+  } failing[] = {
+      {"plain statement", L"insert into NoSuchTable values (1);", {}},
+      {"bound statement", L"insert into ServiceList (NoColumn) values (?);", {L"x"}},
+      {"second of two", L"insert into ServiceList (CompanyName) values ('c'); insert into X values (1);", {}},
+  };
+  for (const Failing& row : failing) {
+    ASSERT_TRUE(m_db.Execute(L"insert into ServiceList (CompanyName) values ('ok');"));
+    bool committed = row.parameters.empty() ? m_db.Execute(row.sql)
+                                            : m_db.Execute(row.sql, row.parameters);
+    EXPECT_FALSE(committed) << row.name << ": a failed statement was reported as stored";
+    EXPECT_EQ(m_db.LastInsertID(), 0) << row.name << ": a failed insert still reports a row ID";
+  }
+  EXPECT_EQ(messages.Texts().size(), 3u) << "each failure shows SQLite's message once";
+}
+
 TEST_F(CarDatabaseTest, FailedQueryIsSilentAndEmpty) {
   ResultTable table = m_db.Query(L"select PaymentsLog.Odometer from PaymentsLog;");
   EXPECT_EQ(table.Rows(), 0);

@@ -547,11 +547,7 @@ void CMainDlg::EditRecord(int mode) {
 }
 
 RecordEditResult CMainDlg::RunRecordEditor(const RecordEditRequest& request) {
-  // Each tab's editor joins here as it is built: repairs and maintenance
-  // (tabs 0, 1), fuel (2), parts (3), fees and expenses (4, 5), reminders (6)
-  // and service centres (7). Until then a tab opens nothing; the news tab never does.
-  (void)request;
-  return {};
+  return OpenRecordEditor(Handle(), *m_database, request);
 }
 
 void CMainDlg::ModifyRecord() {

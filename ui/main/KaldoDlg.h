@@ -12,23 +12,9 @@
 #include "data/CarDatabase.h"
 #include "ui/controls/PictureEx.h"
 #include "ui/controls/WebBrowser.h"
+#include "ui/editors/RecordEditors.h"
 #include "win/Dialog.h"
 
-// What the main window asks of a record editor (add: mode 0, modify: mode 1).
-struct RecordEditRequest {
-  int tab = 0;
-  int mode = 0;
-  int recordId = 0;
-  int carId = -1;
-  int repairType = 0;  // maintenance editor: 1 repair (tab 0), 0 maintenance (tab 1)
-  int feesType = 0;    // payment editor: 1 fees (tab 4), 0 other expenses (tab 5)
-};
-// Whether an editor opened, and the odometer reading it stored (fuel and
-// maintenance editors; 0 otherwise).
-struct RecordEditResult {
-  bool opened = false;
-  int odometer = 0;
-};
 using RecordEditor = std::function<RecordEditResult(HWND owner, const RecordEditRequest&)>;
 
 // The vehicle profile sheet: mode 0 new car, 1 change; true unless cancelled.
