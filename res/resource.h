@@ -101,6 +101,16 @@
 // Record editors, reminders and vehicle profile (ui/editors/)
 
 // -- Fuel, fees and expenses, reminders, service centres
+#define IDD_REMINDER 162
+#define IDC_REMINDER_DATE 1018
+#define IDC_REMINDER_KILOMETRES 1042
+#define IDC_REMINDER_FINISHED 1056
+#define IDC_REMINDER_BY_KM 1061
+#define IDC_REMINDER_SAVE 1098
+#define IDC_REMINDER_DESCRIPTION 1186
+#define IDC_REMINDER_DATE_OR_KM 1187
+#define IDC_REMINDER_BY_DATE 1188
+#define IDC_REMINDER_DETAILS 1189
 
 // -- Maintenance and repairs, the parts book
 

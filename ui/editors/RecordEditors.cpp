@@ -1,9 +1,9 @@
 #include "ui/editors/RecordEditors.h"
 
+#include "ui/editors/Setclock.h"
+
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {
-  (void)owner;
-  (void)database;
   switch (request.tab) {
     // Repairs (0) and maintenance (1).
 
@@ -14,6 +14,14 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     // Fees (4) and other expenses (5).
 
     // Reminders (6).
+    case 6: {
+      CReminderDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Service centres (7).
 
