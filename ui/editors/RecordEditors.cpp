@@ -1,5 +1,8 @@
 #include "ui/editors/RecordEditors.h"
 
+#include "ui/editors/AddFuel.h"
+#include "ui/editors/AddService.h"
+#include "ui/editors/Cost.h"
 #include "ui/editors/Setclock.h"
 
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
@@ -8,10 +11,28 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     // Repairs (0) and maintenance (1).
 
     // Fuel (2).
+    case 2: {
+      CFuelDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, editor.GetOdometer()};
+    }
 
     // Parts book (3).
 
     // Fees (4) and other expenses (5).
+    case 4:
+    case 5: {
+      CPaymentDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetFeesType(request.feesType);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Reminders (6).
     case 6: {
@@ -24,6 +45,13 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     }
 
     // Service centres (7).
+    case 7: {
+      CServiceCenterDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     default:
       return {};

@@ -1,5 +1,6 @@
 #include "ui/editors/RecordRules.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -29,7 +30,8 @@ double LeadingNumber(const std::wstring& text) {
       while (at < text.size() && IsDigit(text[at])) ++at;
     }
   }
-  return std::wcstod(text.substr(start, at - start).c_str(), nullptr);
+  double value = std::wcstod(text.substr(start, at - start).c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
 
 bool ParseReading(const std::wstring& text, int& reading) {
