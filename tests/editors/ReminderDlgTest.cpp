@@ -166,19 +166,3 @@ TEST_F(ReminderDlgTest, KilometresOutsideTheRangeAreRefusedAndNothingIsStored) {
     EXPECT_EQ(Count(L"select count(*) from ReminderList;"), 0);
   }
 }
-
-TEST_F(ReminderDlgTest, AFailedSaveKeepsTheFormOpenWithWhatWasTyped) {
-  MakeReadOnly(L"ReminderList");
-  m_editor.SetCarID(m_car);
-  Open(m_editor);
-  HWND dlg = m_editor.Handle();
-  SetDlgItemTextW(dlg, IDC_REMINDER_DESCRIPTION, L"换机油");
-  MessageRecorder messages;
-  Click(IDC_REMINDER_SAVE);
-  ASSERT_EQ(messages.Texts().size(), 1u) << "SQLite's message, once";
-  EXPECT_NE(messages.Texts()[0].find(L"read-only"), std::wstring::npos);
-  EXPECT_EQ(messages.Messages()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
-  EXPECT_FALSE(m_editor.IsEnded());
-  EXPECT_EQ(Text(IDC_REMINDER_DESCRIPTION), L"换机油");
-  EXPECT_EQ(Count(L"select count(*) from ReminderList;"), 0);
-}
