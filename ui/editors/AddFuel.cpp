@@ -52,7 +52,6 @@ void CFuelDlg::ShowMembers() {
 }
 
 bool CFuelDlg::OnInit() {
-  ShowMembers();
   if (m_editMode == 1 && m_recordId > -1)
     LoadFillUp();
   else
