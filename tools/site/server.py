@@ -13,15 +13,27 @@ import importlib.util
 import pathlib
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
 
 HERE = pathlib.Path(__file__).resolve().parent
+
+
+def origin_form(target):
+    """The path and query of a request target. A client that goes through a
+    proxy (as the end-to-end test sends Motavo's requests here) asks for the
+    whole address; an HTTP/1.1 server accepts that form too."""
+    if target.startswith(("http://", "https://")):
+        parts = urlsplit(target)
+        return (parts.path or "/") + ("?" + parts.query if parts.query else "")
+    return target
 
 
 class Request:
     def __init__(self, handler, body, options):
         self.method = handler.command
-        self.path = handler.path.split("?", 1)[0]
-        self.query = handler.path.split("?", 1)[1] if "?" in handler.path else ""
+        target = origin_form(handler.path)
+        self.path = target.split("?", 1)[0]
+        self.query = target.split("?", 1)[1] if "?" in target else ""
         self.headers = handler.headers
         self.body = body
         self.options = options
