@@ -105,6 +105,14 @@ constexpr std::size_t kCellCharacters = 512;
 
 MotavoDriver::MotavoDriver(std::wstring shotFolder) : m_shotFolder(std::move(shotFolder)) {
   CreateDirectoryW(m_shotFolder.c_str(), nullptr);
+  // Only this walk's pictures stay in the folder.
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((m_shotFolder + L"*.png").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    DeleteFileW((m_shotFolder + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 MotavoDriver::~MotavoDriver() { Stop(); }
