@@ -217,6 +217,14 @@ TEST_F(ReleaseSmokeTest, MotavoLogsInOfflineShowsTheCarAndEndsCleanly) {
   Press(odometer, IDCANCEL);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(odometer); }, kStepMs));
 
+  // One record editor: the fuel form opens on the car's odometer and closes.
+  Press(main, ID_BOOK_FUEL);
+  HWND fuel = WaitForWindow(process.hProcess, L"加油记录", kStepMs);
+  ASSERT_NE(fuel, nullptr) << "the fuel editor did not open";
+  EXPECT_EQ(TextOf(GetDlgItem(fuel, IDC_FUEL_ODOMETER)), L"23456");
+  Press(fuel, IDC_FUEL_EXIT);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(fuel); }, kStepMs));
+
   Press(main, ID_APP_EXIT);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, kStepMs), WAIT_OBJECT_0)
       << "Motavo did not end when its main window closed";
