@@ -13,6 +13,7 @@
 #include "ui/editors/VehicInfo.h"
 #include "ui/main/KaldoDlg.h"
 #include "win/Clock.h"
+#include "win/DataExchange.h"
 #include "win/Text.h"
 
 namespace {
@@ -327,6 +328,22 @@ TEST_F(VehicleSheetTest, AMissingRequiredFieldStoresNothingAndCopiesNoPicture) {
     EXPECT_EQ(Cars(), 0) << c.name;
     EXPECT_TRUE(ImportedPictures().empty()) << c.name << ": a refused save copied the picture";
   }
+}
+
+TEST_F(VehicleSheetTest, ATooLongTextOnAnotherPageStopsTheSaveAndShowsThatPage) {
+  auto sheet = Open(0);
+  HWND dlg = sheet->Handle();
+  FillRequired(dlg);
+  ChoosePicture(dlg, L"new.jpg", "picture bytes");
+  // Set by a program, not typed: the limit while typing did not apply.
+  Type(dlg, IDC_CAR_PURCHASE_COMMENTS, std::wstring(112, L'x'));
+  PressSave(dlg);
+  EXPECT_EQ(m_messages.Texts(), std::vector<std::wstring>{PromptTooLong(111)});
+  EXPECT_FALSE(sheet->IsEnded());
+  EXPECT_TRUE(IsWindowVisible(Control(dlg, IDC_CAR_PURCHASE_COMMENTS)))
+      << "the user sees the field that was refused";
+  EXPECT_EQ(Cars(), 0);
+  EXPECT_TRUE(ImportedPictures().empty());
 }
 
 TEST_F(VehicleSheetTest, AChangedCarsPictureIsImportedUnderItsID) {
