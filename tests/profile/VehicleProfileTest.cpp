@@ -32,7 +32,9 @@ TEST(MonthlyPayment, RateOnTopOfTheMonthlyShareAndNothingWithoutATerm) {
   for (const Case& c : cases) {
     std::optional<std::wstring> payment = MonthlyPayment(c.amount, c.term, c.rate);
     EXPECT_EQ(payment.has_value(), c.payment.has_value()) << c.name;
-    if (payment && c.payment) EXPECT_EQ(Utf8(*payment), Utf8(*c.payment)) << c.name;
+    if (payment && c.payment) {
+      EXPECT_EQ(Utf8(*payment), Utf8(*c.payment)) << c.name;
+    }
   }
 }
 
@@ -94,14 +96,16 @@ TEST(PictureName, CarIdAndTheChosenExtension) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(PictureExtension(c.path)), Utf8(c.extension)) << c.name;
-    if (*c.extension)
+    if (*c.extension) {
       EXPECT_EQ(Utf8(PictureFileName(c.carId, PictureExtension(c.path))), Utf8(c.file)) << c.name;
+    }
   }
 }
 
 TEST(VehicleStatements, InsertNamesTheColumnsInOrderAndBindsEveryUserText) {
   VehicleRecord record;
-  for (const VehicleColumn& column : VehicleColumns()) record[column.name] = L"x'); drop table VehicleInfo; --";
+  for (const VehicleColumn& column : VehicleColumns())
+    record[column.name] = L"x'); drop table VehicleInfo; --";
   record[L"PurchaseDate"] = L"2006-07-15";
   BoundStatement insert = VehicleInsert(record, 3);
   std::wstring names;
@@ -143,8 +147,8 @@ TEST(VehicleStatements, SaveRulesForMakerAndOdometers) {
     const wchar_t *storedMaker, *start, *purchase;
   };
   const Case cases[] = {
-      {"new car: maker loses its blanks, starts at its odometer", true, L"Great Wall", L"1200",
-       L"", L"GreatWall", L"1200", L"0"},
+      {"new car: maker loses its blanks, starts at its odometer", true, L"Great Wall", L"1200", L"",
+       L"GreatWall", L"1200", L"0"},
       {"new car keeps its purchase reading", true, L"BMW", L"1200", L"35", L"BMW", L"1200", L"35"},
       {"changed car bought without a reading takes the current one", false, L"BMW", L"5000", L"",
        L"BMW", L"", L"5000"},
@@ -152,7 +156,9 @@ TEST(VehicleStatements, SaveRulesForMakerAndOdometers) {
       {"line feeds go too", true, L"Great\r\nWall", L"", L"", L"GreatWall", L"0", L"0"},
   };
   for (const Case& c : cases) {
-    VehicleRecord record{{L"Maker", c.maker}, {L"Model", L"A 6"}, {L"CurrentOdometer", c.odometer},
+    VehicleRecord record{{L"Maker", c.maker},
+                         {L"Model", L"A 6"},
+                         {L"CurrentOdometer", c.odometer},
                          {L"PurchaseOdometer", c.purchaseOdometer}};
     PrepareForSave(record, c.newVehicle);
     EXPECT_EQ(Utf8(record[L"Maker"]), Utf8(c.storedMaker)) << c.name;

@@ -123,7 +123,8 @@ class VehicleSheetTest : public testing::Test {
   int SeedCar(int id, const wchar_t* picture) {
     m_program.Database().Execute(
         L"insert into VehicleInfo (ID,Maker,Model,VIN,CarImage,CurrentOdometer,UserID,IsDel) "
-        L"values (" + Number(id) + L",'BMW','X5','V7',?,100," + Number(m_user) + L",0);",
+        L"values (" +
+            Number(id) + L",'BMW','X5','V7',?,100," + Number(m_user) + L",0);",
         {picture});
     return id;
   }
@@ -150,9 +151,9 @@ TEST_F(VehicleSheetTest, ANewCarRoundTripsEveryColumn) {
   struct Field {
     int id;
     const wchar_t* column;
-    const wchar_t* typed;   // nullptr: not typed, the page computes it
+    const wchar_t* typed;  // nullptr: not typed, the page computes it
     const wchar_t* stored;
-    const wchar_t* shown;   // after reopening
+    const wchar_t* shown;  // after reopening
   };
   const Field fields[] = {
       {IDC_CAR_MAKER, L"Maker", L"Great Wall", L"GreatWall", L"GreatWall"},
@@ -455,11 +456,13 @@ TEST_F(VehicleSheetTest, EnterMovesOnInsteadOfSaving) {
 }
 
 TEST_F(VehicleSheetTest, PageButtonsShowOnePageAtATime) {
-  const std::pair<int, int> pages[] = {
-      {IDC_VEHICLE_BODY, IDC_CAR_PAINT_CODE},         {IDC_VEHICLE_ENGINE, IDC_CAR_ENGINE_CODE},
-      {IDC_VEHICLE_DRIVETRAIN, IDC_CAR_TRANS_TYPE},   {IDC_VEHICLE_PURCHASE, IDC_CAR_PURCHASE_PRICE},
-      {IDC_VEHICLE_LOAN, IDC_CAR_AMOUNT_BORROWED},    {IDC_VEHICLE_INSURANCE, IDC_CAR_POLICY},
-      {IDC_VEHICLE_BASIC, IDC_CAR_MAKER}};
+  const std::pair<int, int> pages[] = {{IDC_VEHICLE_BODY, IDC_CAR_PAINT_CODE},
+                                       {IDC_VEHICLE_ENGINE, IDC_CAR_ENGINE_CODE},
+                                       {IDC_VEHICLE_DRIVETRAIN, IDC_CAR_TRANS_TYPE},
+                                       {IDC_VEHICLE_PURCHASE, IDC_CAR_PURCHASE_PRICE},
+                                       {IDC_VEHICLE_LOAN, IDC_CAR_AMOUNT_BORROWED},
+                                       {IDC_VEHICLE_INSURANCE, IDC_CAR_POLICY},
+                                       {IDC_VEHICLE_BASIC, IDC_CAR_MAKER}};
   auto sheet = Open(0);
   HWND dlg = sheet->Handle();
   EXPECT_TRUE(IsWindowVisible(Control(dlg, IDC_CAR_MAKER))) << "the sheet opens on its first page";
@@ -493,7 +496,8 @@ class MainWindowSheetTest : public VehicleSheetTest {
     for (int i = 0; i < 200 && driver.Pending(); ++i) PumpFor(window, 20);
     EXPECT_FALSE(driver.Pending()) << "a window did not open";
   }
-  static std::function<void(HWND)> SaveCar(const std::wstring& maker, const std::wstring& odometer) {
+  static std::function<void(HWND)> SaveCar(const std::wstring& maker,
+                                           const std::wstring& odometer) {
     return [maker, odometer](HWND sheet) {
       FillRequired(sheet, maker);
       Type(sheet, IDC_CAR_ODOMETER, odometer);

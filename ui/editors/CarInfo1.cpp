@@ -3,7 +3,8 @@
 #include "res/resource.h"
 #include "win/DataExchange.h"
 
-CBasicInfoPage::CBasicInfoPage(HWND frame, VehicleRecord& record) : CProfilePage(IDD_CAR_BASIC, frame, record) {}
+CBasicInfoPage::CBasicInfoPage(HWND frame, VehicleRecord& record)
+    : CProfilePage(IDD_CAR_BASIC, frame, record) {}
 
 void CBasicInfoPage::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_CAR_MAKER, Field(L"Maker"), 30);

@@ -3,7 +3,8 @@
 #include "res/resource.h"
 #include "win/DataExchange.h"
 
-CEnginePage::CEnginePage(HWND frame, VehicleRecord& record) : CProfilePage(IDD_CAR_ENGINE, frame, record) {}
+CEnginePage::CEnginePage(HWND frame, VehicleRecord& record)
+    : CProfilePage(IDD_CAR_ENGINE, frame, record) {}
 
 void CEnginePage::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_CAR_ASPIRATION, Field(L"Aspiration"), 50);

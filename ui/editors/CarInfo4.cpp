@@ -3,7 +3,8 @@
 #include "res/resource.h"
 #include "win/DataExchange.h"
 
-CDrivetrainPage::CDrivetrainPage(HWND frame, VehicleRecord& record) : CProfilePage(IDD_CAR_DRIVETRAIN, frame, record) {}
+CDrivetrainPage::CDrivetrainPage(HWND frame, VehicleRecord& record)
+    : CProfilePage(IDD_CAR_DRIVETRAIN, frame, record) {}
 
 void CDrivetrainPage::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_CAR_DRIVE_RATIO, Field(L"DriveRatio"), 50);

@@ -3,7 +3,8 @@
 #include "res/resource.h"
 #include "win/DataExchange.h"
 
-CInsurancePage::CInsurancePage(HWND frame, VehicleRecord& record) : CProfilePage(IDD_CAR_INSURANCE, frame, record) {}
+CInsurancePage::CInsurancePage(HWND frame, VehicleRecord& record)
+    : CProfilePage(IDD_CAR_INSURANCE, frame, record) {}
 
 void CInsurancePage::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_CAR_INSURANCE_ADDRESS, Field(L"InsuranceAddress"));

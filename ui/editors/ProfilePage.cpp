@@ -39,9 +39,7 @@ void CProfilePage::Date(CDataExchange& dx, int id, const wchar_t* column) {
   DateTime_SetSystemtime(picker, GDT_VALID, &time);
 }
 
-void CProfilePage::OnOK() {
-  SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_NEXTDLGCTL, 0, FALSE);
-}
+void CProfilePage::OnOK() { SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_NEXTDLGCTL, 0, FALSE); }
 
 void CProfilePage::OnCancel() {
   PostMessageW(GetAncestor(Handle(), GA_ROOT), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

@@ -36,7 +36,9 @@ void Place(HWND window, int x, int y, int width, int height) {
 }  // namespace
 
 CVehicleDlg::CVehicleDlg(HWND owner, CCarDatabase& database, std::wstring programFolder)
-    : CDialog(IDD_VEHICLE, owner), m_database(database), m_programFolder(std::move(programFolder)) {}
+    : CDialog(IDD_VEHICLE, owner),
+      m_database(database),
+      m_programFolder(std::move(programFolder)) {}
 
 CVehicleDlg::~CVehicleDlg() {
   // The pages' windows go with the sheet's, while their objects still live.
@@ -62,9 +64,8 @@ bool CVehicleDlg::OnInit() {
                   std::make_unique<CDrivetrainPage>(frame, m_record),
                   std::make_unique<CLoanPage>(frame, m_record),
                   std::make_unique<CInsurancePage>(frame, m_record)};
-  m_pages = {m_basic.get(),         m_body.get(),          m_otherPages[0].get(),
-             m_otherPages[1].get(), m_purchase.get(),      m_otherPages[2].get(),
-             m_otherPages[3].get()};
+  m_pages = {m_basic.get(),    m_body.get(),          m_otherPages[0].get(), m_otherPages[1].get(),
+             m_purchase.get(), m_otherPages[2].get(), m_otherPages[3].get()};
   if (m_chooser) m_body->SetPictureChooser(m_chooser);
   for (CProfilePage* page : m_pages) page->CreateInFrame();
 
@@ -149,7 +150,8 @@ void CVehicleDlg::OnOK() {
 }
 
 void CVehicleDlg::Load() {
-  ResultTable row = m_database.Query(L"select * from VehicleInfo where ID=" + IdText(m_carId) + L";");
+  ResultTable row =
+      m_database.Query(L"select * from VehicleInfo where ID=" + IdText(m_carId) + L";");
   for (int column = 0; column < row.Columns(); ++column)
     m_record[row.Header(column)] = row.Text(0, column);
   if (!m_record[L"CarImage"].empty()) m_storedPicture = m_record[L"CarImage"];
@@ -196,12 +198,12 @@ void CVehicleDlg::ImportPicture(int carId) {
   std::wstring name = PictureFileName(carId, m_body->PictureExtension());
   std::wstring target = m_programFolder + L"Img\\" + name;
   if (!CopyFileW(m_body->PicturePath().c_str(), target.c_str(), FALSE)) {
-    ShowMessage(Handle(),
-                L"导入图片失败，可能原因：\n1.图片类型超出范围\n2.图片尺寸超出范围\n请重新选择图片\n",
-                MB_OK);
+    ShowMessage(
+        Handle(),
+        L"导入图片失败，可能原因：\n1.图片类型超出范围\n2.图片尺寸超出范围\n请重新选择图片\n",
+        MB_OK);
     return;
   }
   if (name == m_storedPicture) return;
-  m_database.Execute(L"update VehicleInfo set CarImage=? where ID=" + IdText(carId) + L";",
-                     {name});
+  m_database.Execute(L"update VehicleInfo set CarImage=? where ID=" + IdText(carId) + L";", {name});
 }
