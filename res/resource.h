@@ -103,6 +103,41 @@
 // -- Fuel, fees and expenses, reminders, service centres
 
 // -- Maintenance and repairs, the parts book
+#define IDD_MAINTENANCE 138
+#define IDD_PART_SELECT 141
+#define IDD_PART_INFO 163
+
+#define IDC_MAINT_ADD_PART 1012
+#define IDC_MAINT_REMOVE_PART 1013
+#define IDC_MAINT_SERVICE 1015
+#define IDC_MAINT_ODOMETER 1016
+#define IDC_MAINT_DATE 1018
+#define IDC_MAINT_COMMENTS 1021
+#define IDC_MAINT_LABOUR 1027
+#define IDC_MAINT_PARTS 1028
+#define IDC_MAINT_OTHER 1029
+#define IDC_MAINT_DISCOUNT 1030
+#define IDC_MAINT_TAX 1031
+#define IDC_MAINT_TOTAL 1032
+#define IDC_MAINT_PART_LIST 1033
+#define IDC_MAINT_ORDER 1034
+#define IDC_MAINT_DESCRIPTION 1035
+#define IDC_MAINT_REMINDER 1036
+#define IDC_MAINT_SAVE 1037
+
+#define IDC_PICK_NUMBER 1010
+#define IDC_PICK_REMINDER 1034
+#define IDC_PICK_SAVE 1037
+#define IDC_PICK_QUANTITY 1038
+#define IDC_PICK_NAME 1039
+#define IDC_PICK_PRICE 1041
+#define IDC_PICK_COMMENTS 1042
+#define IDC_PICK_NEW 1043
+
+#define IDC_PART_NUMBER 1094
+#define IDC_PART_PRICE 1095
+#define IDC_PART_NAME 1096
+#define IDC_PART_COMMENTS 1097
 
 // -- Vehicle profile sheet and its pages
 

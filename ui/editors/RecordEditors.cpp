@@ -1,15 +1,34 @@
 #include "ui/editors/RecordEditors.h"
 
+#include "ui/editors/NewDlg.h"
+#include "ui/editors/NewPart.h"
+
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {
-  (void)owner;
-  (void)database;
   switch (request.tab) {
     // Repairs (0) and maintenance (1).
+    case 0:
+    case 1: {
+      CMaintenanceDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetRepairType(request.repairType);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, editor.GetOdometer()};
+    }
 
     // Fuel (2).
 
     // Parts book (3).
+    case 3: {
+      CPartInfoDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetCarID(request.carId);
+      editor.SetRecordID(request.recordId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Fees (4) and other expenses (5).
 
