@@ -141,6 +141,11 @@ std::wstring PromptIntegerRange(int min, int max) {
 
 void LimitGbkBytes(HWND edit, int maxBytes) {
   if (!edit || maxBytes <= 0) return;
+  COMBOBOXINFO combo = {sizeof(combo)};
+  if (GetComboBoxInfo(edit, &combo)) {
+    if (!combo.hwndItem || combo.hwndItem == combo.hwndList) return;  // a plain drop-down list
+    edit = combo.hwndItem;
+  }
   SetWindowSubclass(edit, LimitProcedure, kLimitSubclassId, static_cast<DWORD_PTR>(maxBytes));
 }
 
@@ -228,4 +233,19 @@ void CDataExchange::Check(int id, int& value) {
     return;
   }
   value = IsDlgButtonChecked(m_dialog, id) == BST_CHECKED ? 1 : 0;
+}
+
+void CDataExchange::Date(int id, CalendarDate& value) {
+  if (Skip()) return;
+  HWND picker = GetDlgItem(m_dialog, id);
+  SYSTEMTIME time = {};
+  if (!m_saving) {
+    time.wYear = static_cast<WORD>(value.year);
+    time.wMonth = static_cast<WORD>(value.month);
+    time.wDay = static_cast<WORD>(value.day);
+    SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+    return;
+  }
+  if (SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID)
+    value = {time.wYear, time.wMonth, time.wDay};
 }

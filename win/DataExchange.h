@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "win/Clock.h"
+
 class CDataExchange {
  public:
   CDataExchange(HWND dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
@@ -22,12 +24,17 @@ class CDataExchange {
   void Float(int id, float& value);
   void Float(int id, float& value, float min, float max);
   void Check(int id, int& value);
+  // A date picker: the member is the calendar day it shows.
+  void Date(int id, CalendarDate& value);
+
+  // Refuses a field after a check of the form's own: the prompt, the focus
+  // on the field, and no later field is read.
+  void Refuse(int id, const std::wstring& prompt);
 
  private:
   bool Skip() const { return m_saving && m_failed; }
   std::wstring Read(int id) const;
   void Write(int id, const std::wstring& text) const;
-  void Refuse(int id, const std::wstring& prompt);
   template <typename T>
   void Real(int id, T& value, int digits, const T* min, const T* max);
   void Integer(int id, int& value, const int* min, const int* max);
@@ -38,7 +45,8 @@ class CDataExchange {
 };
 
 // Keeps an edit control's text within maxBytes of GBK while the user types or
-// pastes; a Chinese character takes two bytes.
+// pastes; a Chinese character takes two bytes. For a combo box with an edit
+// field the limit goes on that field.
 void LimitGbkBytes(HWND edit, int maxBytes);
 
 // How numbers are shown in forms: 15 significant digits, 6 for single precision.

@@ -57,7 +57,8 @@ int wmain(int argc, wchar_t** argv) {
     if (arg == L"--tab" && i + 1 < argc) g_tab = std::wcstol(argv[++i], nullptr, 10);
     if (arg == L"--seconds" && i + 1 < argc) g_seconds = std::wcstoul(argv[++i], nullptr, 10);
   }
-  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof(controls),
+                                   ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&controls);
   SeededProgram program;
   if (withCar) program.AddExampleCar();

@@ -175,6 +175,45 @@ TEST_F(MaintenanceDlgTest, RequiredFieldsAndTheOdometerReported) {
   }
 }
 
+TEST_F(MaintenanceDlgTest, AReadingTheOdometerWheelsCannotShowIsRefused) {
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  Name(dlg, L"定期保养", L"城北店");
+  Type(dlg, IDC_MAINT_ODOMETER, L"99999999999");
+  Save(dlg);
+  EXPECT_EQ(m_messages.Texts(), std::vector<std::wstring>{L"“请填入一个在0和999999之间的整数。”"});
+  EXPECT_FALSE(editor->IsEnded());
+  EXPECT_EQ(Count(L"select count(*) from MaintenanceLog;"), 0);
+}
+
+TEST_F(MaintenanceDlgTest, ReminderButtonsOpenANewReminderForTheCar) {
+  AddPart(L"轮胎", L"T-1", L"300.00");
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  auto reminderFromHere = [](std::wstring& shown) {
+    return [&shown](HWND reminder) {
+      shown = Shown(reminder, IDC_REMINDER_KILOMETRES);
+      PressButton(reminder, IDCANCEL);
+    };
+  };
+  std::wstring fromEditor;
+  std::wstring fromPicker;
+  ModalDriver driver;
+  driver.Expect(L"定制提醒", reminderFromHere(fromEditor));
+  ClickButton(dlg, IDC_MAINT_REMINDER);
+  driver.Expect(L"Dialog", [&](HWND picker) {
+    driver.Expect(L"定制提醒", reminderFromHere(fromPicker));
+    ClickButton(picker, IDC_PICK_REMINDER);
+    PressButton(picker, IDCANCEL);
+  });
+  ClickButton(dlg, IDC_MAINT_ADD_PART);
+  EXPECT_FALSE(driver.Pending());
+  EXPECT_EQ(fromEditor, L"45000") << "a new reminder starts at the car's odometer";
+  EXPECT_EQ(fromPicker, L"45000");
+  EXPECT_EQ(Count(L"select count(*) from ReminderList;"), 0);
+  EXPECT_FALSE(editor->IsEnded());
+}
+
 TEST_F(MaintenanceDlgTest, AServiceCentreIsAddedOnlyWhenNoStoredNameIsTheSame) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "ui/editors/RecordRules.h"
 #include "win/Text.h"
 
 double DiscountFactor(double discount) {
@@ -30,12 +31,6 @@ double PartsAfterRemoval(double parts, double cost) {
   return left < 0 ? 0 : left;
 }
 
-std::wstring MoneyText(double value) {
-  wchar_t text[64] = {};
-  std::swprintf(text, 64, L"%.2f", value);
-  return text;
-}
-
 int LeadingInteger(const std::wstring& text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == L' ' || text[at] == L'\t')) ++at;
@@ -49,32 +44,8 @@ int LeadingInteger(const std::wstring& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-double LeadingNumber(const std::wstring& text) {
-  // Only a plain decimal number counts: no hexadecimal, "inf" or "nan", which
-  // would not make a number in a statement.
-  auto digits = [&text](std::size_t at) {
-    while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') ++at;
-    return at;
-  };
-  std::size_t begin = 0;
-  while (begin < text.size() && (text[begin] == L' ' || text[begin] == L'\t')) ++begin;
-  std::size_t at = begin;
-  if (at < text.size() && (text[at] == L'-' || text[at] == L'+')) ++at;
-  std::size_t whole = digits(at);
-  std::size_t end = whole;
-  if (end < text.size() && text[end] == L'.') end = digits(end + 1);
-  if (end - at < 2 && whole == at) return 0;  // no digit at all
-  if (end < text.size() && (text[end] == L'e' || text[end] == L'E')) {
-    std::size_t exponent = end + 1;
-    if (exponent < text.size() && (text[exponent] == L'-' || text[exponent] == L'+')) ++exponent;
-    if (digits(exponent) > exponent) end = digits(exponent);
-  }
-  double value = std::wcstod(text.substr(begin, end - begin).c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
-}
-
 std::wstring PartCost(const std::wstring& quantity, double unitPrice) {
-  return MoneyText(static_cast<double>(LeadingInteger(quantity)) * unitPrice);
+  return FixedText(static_cast<double>(LeadingInteger(quantity)) * unitPrice, 2);
 }
 
 std::wstring StoredName(const std::wstring& typed) { return RemoveAsciiSpaces(typed); }

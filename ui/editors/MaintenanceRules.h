@@ -28,15 +28,11 @@ double VisitTotal(const VisitCosts& costs);
 // never below 0.
 double PartsAfterRemoval(double parts, double cost);
 
-// Money as it is stored and shown: two decimals.
-std::wstring MoneyText(double value);
 // A text read as a whole number the way the forms read quantities: the
 // leading digits count, anything else gives 0.
 int LeadingInteger(const std::wstring& text);
-// A text read as a number the way the forms read prices: the leading number
-// counts; no number, or one too large to write, gives 0.
-double LeadingNumber(const std::wstring& text);
-// The cost of quantity parts at the unit price, "%.2f".
+// The cost of quantity parts at the unit price, "%.2f". (Prices typed as text
+// are read with LeadingNumber of RecordRules.h.)
 std::wstring PartCost(const std::wstring& quantity, double unitPrice);
 
 // A name as the visit stores it: every ASCII blank removed.

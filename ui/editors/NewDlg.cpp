@@ -6,6 +6,8 @@
 
 #include "res/resource.h"
 #include "ui/editors/PartDlg.h"
+#include "ui/editors/ReadingField.h"
+#include "ui/editors/RecordRules.h"
 #include "ui/editors/ReminderButton.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
@@ -16,28 +18,7 @@ constexpr double kMaxAmount = 1000000000;
 
 std::wstring Number(int value) { return std::to_wstring(value); }
 
-std::wstring QuotedMoney(double value) { return L"'" + MoneyText(value) + L"'"; }
-
-std::wstring DateText(const CalendarDate& date) {
-  wchar_t text[32] = {};
-  std::swprintf(text, 32, L"%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
-
-// The date picker has no refused values; it follows the exchange order all the same.
-void ExchangeDate(CDataExchange& dx, HWND picker, CalendarDate& date) {
-  SYSTEMTIME time = {};
-  if (!dx.Saving()) {
-    time.wYear = static_cast<WORD>(date.year);
-    time.wMonth = static_cast<WORD>(date.month);
-    time.wDay = static_cast<WORD>(date.day);
-    SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-    return;
-  }
-  if (dx.Failed()) return;
-  if (SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID)
-    date = {time.wYear, time.wMonth, time.wDay};
-}
+std::wstring QuotedMoney(double value) { return L"'" + FixedText(value, 2) + L"'"; }
 
 // The changed-parts list as the user sees it. All list-view calls of the
 // editor are here, so another list control replaces only this class.
@@ -96,12 +77,6 @@ class PartsListView {
   HWND m_list;
 };
 
-// Limits what the user types into the edit box of a drop-down list.
-void LimitComboText(HWND combo, int maxBytes) {
-  COMBOBOXINFO info = {};
-  info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(combo, &info)) LimitGbkBytes(info.hwndItem, maxBytes);
-}
 }  // namespace
 
 CMaintenanceDlg::CMaintenanceDlg(HWND owner, CCarDatabase& database)
@@ -115,9 +90,10 @@ void CMaintenanceDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_MAINT_SERVICE, m_service, kNameBytes);
   dx.Text(IDC_MAINT_COMMENTS, m_comments, kCommentsBytes);
   dx.Text(IDC_MAINT_ORDER, m_orderNo, kNameBytes);
+  RefuseUnfitReading(dx, Handle(), IDC_MAINT_ODOMETER);
   dx.Text(IDC_MAINT_ODOMETER, m_odometerText);
   dx.Text(IDC_MAINT_DESCRIPTION, m_description, kNameBytes);
-  ExchangeDate(dx, Item(IDC_MAINT_DATE), m_date);
+  dx.Date(IDC_MAINT_DATE, m_date);
   dx.Double(IDC_MAINT_LABOUR, m_costs.labour, 0, kMaxAmount);
   dx.Double(IDC_MAINT_OTHER, m_costs.other, 0, kMaxAmount);
   dx.Double(IDC_MAINT_PARTS, m_costs.parts, 0, kMaxAmount);
@@ -128,8 +104,6 @@ void CMaintenanceDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CMaintenanceDlg::OnInit() {
   UpdateData(false);
-  LimitComboText(Item(IDC_MAINT_SERVICE), kNameBytes);
-  LimitComboText(Item(IDC_MAINT_DESCRIPTION), kNameBytes);
   FillLookup(IDC_MAINT_DESCRIPTION,
              m_database.Query(std::wstring(L"select ID,Description from Category where CatID='") +
                               CategoryCode() + L"';"),
@@ -172,9 +146,7 @@ void CMaintenanceDlg::LoadRecord() {
     if (record.Cell(0, column)) member = record.Number(0, column);
   };
   text(1, m_description);
-  int year = 0, month = 0, day = 0;
-  if (std::swscanf(record.Text(0, 2).c_str(), L"%d-%d-%d", &year, &month, &day) == 3)
-    m_date = {year, month, day};
+  ParseDateText(record.Text(0, 2), m_date);
   text(3, m_orderNo);
   text(4, m_odometerText);
   text(5, m_service);
@@ -199,7 +171,7 @@ void CMaintenanceDlg::LoadChangedParts() {
     part.quantity = rows.Integer(row, 1);
     part.name = rows.Text(row, 2);
     part.number = rows.Text(row, 3);
-    part.cost = MoneyText(rows.Number(row, 4));
+    part.cost = FixedText(rows.Number(row, 4), 2);
     part.comments = rows.Text(row, 5);
     part.loaded = true;
     m_parts.AddAtTop(std::move(part));
@@ -280,7 +252,7 @@ void CMaintenanceDlg::AddChangedPart() {
   part.quantity = quantity;
   part.name = found.Text(0, 1);
   part.number = found.Text(0, 2);
-  part.cost = MoneyText(cost);
+  part.cost = FixedText(cost, 2);
   part.comments = found.Text(0, 3);
   m_parts.AddAtTop(std::move(part));
   ShowParts();
@@ -317,7 +289,8 @@ void CMaintenanceDlg::Save() {
   // The total follows the form as it is now, even when no money box lost the
   // focus since the last change (Enter saves from inside a box).
   ShowTotal();
-  int odometer = LeadingInteger(m_odometerText);
+  int odometer = 0;
+  ParseReading(m_odometerText, odometer);  // the exchange refused a reading that does not fit
   if (!StoreVisit(description, service, odometer)) return;  // the form keeps what was typed
   m_enteredOdometer = odometer;
   StoreNames(newDescription, newService);

@@ -1,7 +1,11 @@
 #include "ui/editors/RecordEditors.h"
 
+#include "ui/editors/AddFuel.h"
+#include "ui/editors/AddService.h"
+#include "ui/editors/Cost.h"
 #include "ui/editors/NewDlg.h"
 #include "ui/editors/NewPart.h"
+#include "ui/editors/Setclock.h"
 
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {
@@ -19,6 +23,14 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     }
 
     // Fuel (2).
+    case 2: {
+      CFuelDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, editor.GetOdometer()};
+    }
 
     // Parts book (3).
     case 3: {
@@ -31,10 +43,35 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     }
 
     // Fees (4) and other expenses (5).
+    case 4:
+    case 5: {
+      CPaymentDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetFeesType(request.feesType);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Reminders (6).
+    case 6: {
+      CReminderDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Service centres (7).
+    case 7: {
+      CServiceCenterDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     default:
       return {};

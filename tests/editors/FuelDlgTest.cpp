@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "EditorTestSupport.h"
+#include "res/resource.h"
+#include "ui/editors/AddFuel.h"
+
+namespace {
+class FuelDlgTest : public EditorTest {
+ protected:
+  // A fill-up of a car, with the price the add form presets from the latest.
+  void AddFillUp(int car, const char* date, const char* price) {
+    m_program.Database().Execute(
+        L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments) values (" +
+        std::to_wstring(car) + L",'" + std::wstring(date, date + 10) + L"',100,'93#'," +
+        std::wstring(price, price + strlen(price)) + L",10.000,50.00,'');");
+  }
+  void OpenAdd() {
+    m_editor.SetEditMode(0);
+    m_editor.SetRecordID(0);
+    m_editor.SetCarID(m_car);
+    Open(m_editor);
+  }
+  std::wstring Text(int id) { return m_editor.ItemText(id); }
+  std::vector<std::wstring> Figures() {
+    return {Text(IDC_FUEL_MONEY), Text(IDC_FUEL_AMOUNT), Text(IDC_FUEL_PRICE)};
+  }
+  void Save() { ClickButton(m_editor.Handle(), IDC_FUEL_SAVE); }
+  std::vector<std::wstring> Stored() {
+    return Row(L"select CarID,Date,Odometer,FuelInfo,printf('%.2f',Price),printf('%.3f',Amount),"
+               L"printf('%.2f',Cost),Comments from FuelLog order by ID desc limit 1;");
+  }
+
+  CFuelDlg m_editor{nullptr, m_program.Database()};
+};
+
+// How a user changes a box: key by key (one change each) or by pasting.
+enum class How { Type, TypeMore, Paste };
+struct Input {
+  int box;
+  How how;
+  const wchar_t* text;
+};
+void Enter(HWND dialog, const Input& input) {
+  switch (input.how) {
+    case How::Type:
+      return TypeInto(dialog, input.box, input.text);
+    case How::TypeMore:
+      return TypeMore(dialog, input.box, input.text);
+    case How::Paste:
+      SendDlgItemMessageW(dialog, input.box, EM_SETSEL, 0, -1);
+      SendDlgItemMessageW(dialog, input.box, EM_REPLACESEL, TRUE,
+                          reinterpret_cast<LPARAM>(input.text));
+      return;
+  }
+}
+}  // namespace
+
+TEST_F(FuelDlgTest, TheFiguresFollowWhatTheUserTypes) {
+  struct Case {
+    const char* name;
+    std::vector<Input> inputs;
+    std::vector<std::wstring> figures;  // money, amount, price afterwards
+  } cases[] = {
+      {"an amount with a price and no money gives the money",
+       {{IDC_FUEL_AMOUNT, How::Type, L"4"}},
+       {L"20.00", L"4", L"5.00"}},
+      {"then money and price rule the amount: a further 0 gives back 4.00",
+       {{IDC_FUEL_AMOUNT, How::Type, L"4"}, {IDC_FUEL_AMOUNT, How::TypeMore, L"0"}},
+       {L"20.00", L"4.00", L"5.00"}},
+      {"money with a price gives the amount",
+       {{IDC_FUEL_MONEY, How::Type, L"220"}},
+       {L"220", L"44.00", L"5.00"}},
+      {"no price: money and amount give it",
+       {{IDC_FUEL_PRICE, How::Type, L""},
+        {IDC_FUEL_MONEY, How::Type, L"220"},
+        {IDC_FUEL_AMOUNT, How::Paste, L"40"}},
+       {L"220", L"40", L"5.50"}},
+      {"no price and no amount: nothing to derive",
+       {{IDC_FUEL_PRICE, How::Type, L""}, {IDC_FUEL_MONEY, How::Type, L"220"}},
+       {L"220", L"0", L""}},
+  };
+  AddFillUp(m_car, "2006-04-01", "5.00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFuelDlg editor(nullptr, m_program.Database());
+    editor.SetCarID(m_car);
+    Open(editor);
+    for (const Input& input : c.inputs) Enter(editor.Handle(), input);
+    EXPECT_EQ((std::vector<std::wstring>{editor.ItemText(IDC_FUEL_MONEY),
+                                         editor.ItemText(IDC_FUEL_AMOUNT),
+                                         editor.ItemText(IDC_FUEL_PRICE)}),
+              c.figures);
+  }
+}
+
+TEST_F(FuelDlgTest, ANewFillUpStartsFromTheCarsOdometerAndTheLatestPrice) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> fillUps;  // date, price; the other car's first
+    const wchar_t* price;
+  } cases[] = {
+      {"a new user's first fill-up", {}, L""},
+      {"the latest date of any car, whatever was entered last",
+       {{"2006-05-01", "5.5"}, {"2006-01-01", "4.1"}, {"2006-03-01", "4.8"}},
+       L"5.50"},
+  };
+  int otherCar = m_program.AddCar(1, L"丰田", L"卡罗拉", 1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_program.Database().Execute(L"delete from FuelLog;");
+    bool first = true;
+    for (auto [date, price] : c.fillUps) {
+      AddFillUp(first ? otherCar : m_car, date, price);
+      first = false;
+    }
+    CFuelDlg editor(nullptr, m_program.Database());
+    editor.SetCarID(m_car);
+    Open(editor);
+    EXPECT_EQ(editor.ItemText(IDC_FUEL_ODOMETER), L"45210");
+    EXPECT_EQ(editor.ItemText(IDC_FUEL_PRICE), c.price);
+    EXPECT_EQ(editor.ItemText(IDC_FUEL_AMOUNT), L"0");
+    EXPECT_EQ(editor.ItemText(IDC_FUEL_MONEY), L"0.00");
+  }
+}
+
+TEST_F(FuelDlgTest, SavingStoresTheFillUpWithItsDecimalsAndReportsTheReading) {
+  OpenAdd();
+  HWND dlg = m_editor.Handle();
+  SetDate(dlg, IDC_FUEL_DATE, {2006, 4, 30});
+  TypeInto(dlg, IDC_FUEL_ODOMETER, L"46000");
+  TypeInto(dlg, IDC_FUEL_INFO, L"中石化 93#");
+  TypeInto(dlg, IDC_FUEL_PRICE, L"5.5");
+  TypeInto(dlg, IDC_FUEL_MONEY, L"220");
+  SetDlgItemTextW(dlg, IDC_FUEL_COMMENTS, L"满箱\r\n高速");
+  EXPECT_EQ(Text(IDC_FUEL_AMOUNT), L"40.00");
+  Save();
+  EXPECT_TRUE(m_editor.IsEnded());
+  EXPECT_EQ(m_editor.Result(), IDCANCEL);
+  EXPECT_EQ(m_editor.GetOdometer(), 46000);
+  EXPECT_EQ(Stored(), (std::vector<std::wstring>{std::to_wstring(m_car), L"2006-04-30", L"46000",
+                                                 L"中石化 93#", L"5.50", L"40.000", L"220.00",
+                                                 L"满箱\r\n高速"}));
+
+  // Modify shows it as stored, amount with three decimals, and keeps the car.
+  int id = Count(L"select max(ID) from FuelLog;");
+  int otherCar = m_program.AddCar(1, L"丰田", L"卡罗拉", 1000);
+  m_program.Database().Execute(L"update FuelLog set CarID=" + std::to_wstring(otherCar) + L";");
+  CFuelDlg modify(nullptr, m_program.Database());
+  modify.SetEditMode(1);
+  modify.SetRecordID(id);
+  modify.SetCarID(m_car);
+  Open(modify);
+  HWND form = modify.Handle();
+  EXPECT_EQ((std::vector<std::wstring>{modify.ItemText(IDC_FUEL_ODOMETER),
+                                       modify.ItemText(IDC_FUEL_MONEY),
+                                       modify.ItemText(IDC_FUEL_AMOUNT),
+                                       modify.ItemText(IDC_FUEL_PRICE)}),
+            (std::vector<std::wstring>{L"46000", L"220.00", L"40.000", L"5.50"}))
+      << "loading is no typing: nothing is recomputed";
+  TypeInto(form, IDC_FUEL_ODOMETER, L"46100");
+  ClickButton(form, IDC_FUEL_SAVE);
+  EXPECT_EQ(modify.GetOdometer(), 46100);
+  EXPECT_EQ(Count(L"select count(*) from FuelLog;"), 1) << "modify adds no record";
+  EXPECT_EQ(Stored(), (std::vector<std::wstring>{std::to_wstring(otherCar), L"2006-04-30",
+                                                 L"46100", L"中石化 93#", L"5.50", L"40.000",
+                                                 L"220.00", L"满箱\r\n高速"}));
+}
+
+TEST_F(FuelDlgTest, RefusedFillUpsStoreNothingAndReportNoReading) {
+  struct Case {
+    const char* name;
+    const wchar_t* money;
+    const wchar_t* odometer;
+    std::wstring message;
+    std::wstring caption;
+  } cases[] = {
+      {"no money", L"0.00", L"46000", L"请注意，标有\"*\"为必填项。", L""},
+      {"money empty", L"", L"46000", L"请注意，标有\"*\"为必填项。", L""},
+      {"negative money", L"-5", L"46000", L"请注意，标有\"*\"为必填项。", L""},
+      {"a reading past the six wheels", L"100", L"1000000",
+       L"“请填入一个在0和999999之间的整数。”", L"Motavo"},
+      {"a reading too long for an integer", L"100", L"99999999999",
+       L"“请填入一个在0和999999之间的整数。”", L"Motavo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFuelDlg editor(nullptr, m_program.Database());
+    editor.SetCarID(m_car);
+    Open(editor);
+    HWND dlg = editor.Handle();
+    TypeInto(dlg, IDC_FUEL_ODOMETER, c.odometer);
+    TypeInto(dlg, IDC_FUEL_MONEY, c.money);
+    MessageRecorder messages;
+    ClickButton(dlg, IDC_FUEL_SAVE);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], c.message);
+    EXPECT_EQ(messages.Messages()[0].caption, c.caption);
+    EXPECT_EQ(messages.Messages()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_FALSE(editor.IsEnded()) << "the form stays open";
+    EXPECT_EQ(editor.GetOdometer(), 0);
+    EXPECT_EQ(Count(L"select count(*) from FuelLog;"), 0);
+  }
+}
+
+TEST_F(FuelDlgTest, AnEmptyOdometerIsStoredAsZero) {
+  OpenAdd();
+  TypeInto(m_editor.Handle(), IDC_FUEL_ODOMETER, L"");
+  TypeInto(m_editor.Handle(), IDC_FUEL_MONEY, L"100");
+  Save();
+  EXPECT_TRUE(m_editor.IsEnded());
+  EXPECT_EQ(m_editor.GetOdometer(), 0);
+  EXPECT_EQ(Count(L"select Odometer from FuelLog;"), 0);
+  EXPECT_EQ(Count(L"select count(*) from FuelLog;"), 1);
+}

@@ -1,0 +1,46 @@
+// Opens one record editor on a seeded copy of the program folder, for looking
+// at it (screenshots). Not a test.
+//   ShowEditor.exe --tab N [--mode 0|1] [--record ID] [--seconds N]
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cwchar>
+#include <string>
+
+#include "../main_tools/SeedProgram.h"
+#include "data/CarDatabase.h"
+#include "ui/editors/RecordEditors.h"
+
+namespace {
+DWORD g_seconds = 0;
+
+// Closes whatever modal window is open once the time is over.
+void CALLBACK CloseLater(HWND, UINT, UINT_PTR timer, DWORD) {
+  static DWORD start = GetTickCount();
+  if (GetTickCount() - start < g_seconds * 1000) return;
+  KillTimer(nullptr, timer);
+  if (HWND active = GetActiveWindow()) PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  RecordEditRequest request;
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::wstring arg = argv[i];
+    int value = static_cast<int>(std::wcstol(argv[i + 1], nullptr, 10));
+    if (arg == L"--tab") request.tab = value;
+    if (arg == L"--mode") request.mode = value;
+    if (arg == L"--record") request.recordId = value;
+    if (arg == L"--seconds") g_seconds = static_cast<DWORD>(value);
+  }
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+  InitCommonControlsEx(&controls);
+  SeededProgram program;
+  program.AddExampleCar();
+  CCarDatabase database(program.Path());
+  request.carId = program.CarID();
+  request.feesType = request.tab == 4 ? 1 : 0;
+  if (g_seconds) SetTimer(nullptr, 0, 200, CloseLater);
+  OpenRecordEditor(nullptr, database, request);
+  return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The service centre editor: one garage, dealer or repair shop, shared by all
+// cars and users.
+#include <string>
+
+#include "data/CarDatabase.h"
+#include "win/Dialog.h"
+
+class CServiceCenterDlg : public CDialog {
+ public:
+  explicit CServiceCenterDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
+
+  void SetEditMode(int mode) { m_editMode = mode; }  // 0 add, 1 modify
+  void SetRecordID(int recordId) { m_recordId = recordId; }
+
+ protected:
+  bool OnInit() override;
+  bool OnCommand(int id, int code) override;
+  void OnOK() override { Save(); }
+  void DoDataExchange(CDataExchange& dx) override;
+
+ private:
+  void Save();
+
+  CCarDatabase& m_database;
+  int m_editMode = 0;
+  int m_recordId = 0;
+
+  std::wstring m_company;
+  std::wstring m_contact;
+  std::wstring m_phone;
+  std::wstring m_address;
+  std::wstring m_comments;
+};

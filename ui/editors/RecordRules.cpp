@@ -1,0 +1,112 @@
+#include "ui/editors/RecordRules.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+}  // namespace
+
+double LeadingNumber(const std::wstring& text) {
+  // Only plain decimal notation counts: no hexadecimal, "inf" or "nan".
+  std::size_t at = 0;
+  while (at < text.size() && std::iswspace(text[at])) ++at;
+  std::size_t start = at;
+  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == L'.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == L'+' || text[exponent] == L'-')) ++exponent;
+    if (exponent < text.size() && IsDigit(text[exponent])) {
+      at = exponent;
+      while (at < text.size() && IsDigit(text[at])) ++at;
+    }
+  }
+  double value = std::wcstod(text.substr(start, at - start).c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+bool ParseReading(const std::wstring& text, int& reading) {
+  std::size_t at = 0;
+  while (at < text.size() && std::iswspace(text[at])) ++at;
+  bool negative = at < text.size() && text[at] == L'-';
+  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
+  // Counted without overflow: any reading past the limit is refused whole.
+  long long value = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at) {
+    value = value * 10 + (text[at] - L'0');
+    if (value > kMaxOdometer) return false;
+  }
+  if (negative && value != 0) return false;
+  reading = static_cast<int>(value);
+  return true;
+}
+
+FuelField RecomputeFuel(FuelFigures& figures) {
+  if (figures.price > 0) {
+    if (figures.money > 0) {
+      figures.amount = figures.money / figures.price;
+      return FuelField::Amount;
+    }
+    if (figures.amount > 0) {
+      figures.money = figures.price * figures.amount;
+      return FuelField::Money;
+    }
+    return FuelField::None;
+  }
+  if (figures.money > 0 && figures.amount > 0) {
+    figures.price = figures.money / figures.amount;
+    return FuelField::Price;
+  }
+  return FuelField::None;
+}
+
+std::wstring FormatText(const wchar_t* format, ...) {
+  wchar_t text[1024] = {};
+  va_list args;
+  va_start(args, format);
+  std::vswprintf(text, 1024, format, args);
+  va_end(args);
+  return text;
+}
+
+std::wstring FixedText(double value, int decimals) {
+  wchar_t text[64] = {};
+  std::swprintf(text, 64, L"%0.*f", decimals, value);
+  return text;
+}
+
+std::wstring DateText(const CalendarDate& date) {
+  wchar_t text[32] = {};
+  std::swprintf(text, 32, L"%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+bool ParseDateText(const std::wstring& text, CalendarDate& date) {
+  int year = 0, month = 0, day = 0;
+  if (std::swscanf(text.c_str(), L"%d-%d-%d", &year, &month, &day) != 3) return false;
+  if (year < 1601 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  date = {year, month, day};
+  return true;
+}
+
+std::wstring CategoryEntryText(const std::wstring& categoryCode, const std::wstring& description) {
+  static const struct {
+    const wchar_t* code;
+    const wchar_t* word;
+  } kKinds[] = {{L"maintenance", L"保养"}, {L"repair", L"维修"}, {L"Fee", L"缴费"},
+                {L"payment", L"费用"}};
+  std::wstring kind = categoryCode;
+  for (const auto& entry : kKinds) {
+    if (kind.find(entry.code) != std::wstring::npos) kind = entry.word;
+  }
+  return kind + L"-" + description;
+}

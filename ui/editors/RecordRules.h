@@ -1,0 +1,48 @@
+#pragma once
+// The record editors' arithmetic and texts that need no window: the fuel
+// figures kept consistent while the user types, odometer readings, dates as
+// stored, and the reminder editor's pick-list entries.
+#include <string>
+
+#include "win/Clock.h"
+
+// The highest odometer reading a form accepts: the main window shows six
+// odometer wheels, and the reminder editor takes kilometres up to it.
+constexpr int kMaxOdometer = 999999;
+
+// The longest leading decimal number of a text ("12.5元" gives 12.5); an
+// empty or non-numeric text gives 0.
+double LeadingNumber(const std::wstring& text);
+
+// The text of an odometer box as a reading: an empty or non-numeric text is
+// 0. False when the reading does not fit 0..kMaxOdometer.
+bool ParseReading(const std::wstring& text, int& reading);
+
+// Money paid, litres and price per litre of one fill-up.
+struct FuelFigures {
+  double money = 0;
+  double amount = 0;
+  double price = 0;
+};
+enum class FuelField { None, Money, Amount, Price };
+
+// Derives the missing figure from the other two after the user changed one:
+// with a price, the amount from the money (or the money from the amount while
+// no money is given); without a price, the price from money and amount.
+// Returns the figure it changed.
+FuelField RecomputeFuel(FuelFigures& figures);
+
+// printf-style formatting of a statement or a text (at most 1023 characters).
+std::wstring FormatText(const wchar_t* format, ...);
+
+// A number with a fixed count of decimals, as stored ("%0.2f", "%0.3f").
+std::wstring FixedText(double value, int decimals);
+
+// A date as stored: "2006-05-02".
+std::wstring DateText(const CalendarDate& date);
+// A stored date back; false when the text is no such date.
+bool ParseDateText(const std::wstring& text, CalendarDate& date);
+
+// A Category row as the reminder editor offers it: the kind's Chinese word
+// (or the code itself), "-", the description.
+std::wstring CategoryEntryText(const std::wstring& categoryCode, const std::wstring& description);
