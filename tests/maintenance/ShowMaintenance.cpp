@@ -70,7 +70,8 @@ void CALLBACK Script(HWND, UINT, UINT_PTR, DWORD) {
   HWND editor = Find(L"保养/维修");
   bool done = false;
   switch (g_step) {
-    case 0: {  // the maintenance tab, then "添 加"
+    case 0: {  // the lists shown, the maintenance tab, then "添 加"
+      SendDlgItemMessageW(main, IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
       HWND tabs = GetDlgItem(main, IDC_MAIN_TABS);
       SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
       NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
@@ -97,19 +98,29 @@ void CALLBACK Script(HWND, UINT, UINT_PTR, DWORD) {
     case 3:
       if ((done = editor != nullptr && IsWindowEnabled(editor))) Press(editor, IDC_MAINT_ADD_PART);
       break;
-    case 4:
-      done = Pick(1, L"1");
+    case 4:  // the second part, held in the picker to be looked at
+      if ((done = Find(L"Dialog") != nullptr)) {
+        HWND picker = Find(L"Dialog");
+        HWND names = GetDlgItem(picker, IDC_PICK_NAME);
+        SendMessageW(names, CB_SETCURSEL, 1, 0);
+        SendMessageW(picker, WM_COMMAND, MAKEWPARAM(IDC_PICK_NAME, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(names));
+        Announce("picker");
+      }
       break;
     case 5:
-      if ((done = editor != nullptr && IsWindowEnabled(editor))) Announce("editor");
+      if (GetTickCount() - g_since > g_hold) done = Pick(1, L"1");
       break;
     case 6:
-      if ((done = GetTickCount() - g_since > g_hold)) Press(editor, IDC_MAINT_SAVE);
+      if ((done = editor != nullptr && IsWindowEnabled(editor))) Announce("editor");
       break;
     case 7:
-      if ((done = editor == nullptr)) Announce("main");
+      if ((done = GetTickCount() - g_since > g_hold)) Press(editor, IDC_MAINT_SAVE);
       break;
     case 8:
+      if ((done = editor == nullptr)) Announce("main");
+      break;
+    case 9:
       if ((done = GetTickCount() - g_since > g_hold)) PostMessageW(main, WM_COMMAND, ID_APP_EXIT, 0);
       break;
     default:
