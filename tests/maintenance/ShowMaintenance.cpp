@@ -92,13 +92,35 @@ void CALLBACK Script(HWND, UINT, UINT_PTR, DWORD) {
         Press(editor, IDC_MAINT_ADD_PART);
       }
       break;
-    case 2:
-      done = Pick(0, L"1");
+    case 2:  // the part entry form of "新增", looked at and left
+      if (HWND picker = Find(L"Dialog")) {
+        Press(picker, IDC_PICK_NEW);
+        done = true;
+      }
       break;
     case 3:
+      if (HWND entry = Find(L"配件信息")) {
+        Type(entry, IDC_PART_NAME, L"空气滤清器");
+        Type(entry, IDC_PART_NUMBER, L"AF-1180");
+        Type(entry, IDC_PART_PRICE, L"38");
+        Type(entry, IDC_PART_COMMENTS, L"每两万公里更换");
+        Announce("entry");
+        done = true;
+      }
+      break;
+    case 4:
+      if (GetTickCount() - g_since > g_hold) {
+        Press(Find(L"配件信息"), IDCANCEL);
+        done = true;
+      }
+      break;
+    case 5:
+      done = !Find(L"配件信息") && Pick(0, L"1");
+      break;
+    case 6:
       if ((done = editor != nullptr && IsWindowEnabled(editor))) Press(editor, IDC_MAINT_ADD_PART);
       break;
-    case 4:  // the second part, held in the picker to be looked at
+    case 7:  // the second part, held in the picker to be looked at
       if ((done = Find(L"Dialog") != nullptr)) {
         HWND picker = Find(L"Dialog");
         HWND names = GetDlgItem(picker, IDC_PICK_NAME);
@@ -108,19 +130,19 @@ void CALLBACK Script(HWND, UINT, UINT_PTR, DWORD) {
         Announce("picker");
       }
       break;
-    case 5:
+    case 8:
       if (GetTickCount() - g_since > g_hold) done = Pick(1, L"1");
       break;
-    case 6:
+    case 9:
       if ((done = editor != nullptr && IsWindowEnabled(editor))) Announce("editor");
       break;
-    case 7:
+    case 10:
       if ((done = GetTickCount() - g_since > g_hold)) Press(editor, IDC_MAINT_SAVE);
       break;
-    case 8:
+    case 11:
       if ((done = editor == nullptr)) Announce("main");
       break;
-    case 9:
+    case 12:
       if ((done = GetTickCount() - g_since > g_hold)) PostMessageW(main, WM_COMMAND, ID_APP_EXIT, 0);
       break;
     default:
