@@ -1,9 +1,7 @@
 #include "ui/editors/MaintenanceRules.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cwchar>
+#include <climits>
 
 #include "ui/editors/RecordRules.h"
 #include "win/Text.h"
@@ -39,7 +37,7 @@ int LeadingInteger(const std::wstring& text) {
   long long value = 0;
   for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at) {
     value = value * 10 + (text[at] - L'0');
-    if (value > 2147483647LL) return 0;  // no quantity is that large: count none
+    if (value > INT_MAX) return 0;  // no quantity is that large: count none
   }
   return static_cast<int>(negative ? -value : value);
 }
