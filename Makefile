@@ -19,8 +19,12 @@ win32: setup
 
 # A window test that fails is run once more: under a loaded Wine the timers of
 # a few window tests were seen to miss once in about ten runs.
-test: win64
-	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2
+# The 32-bit release's smoke test runs it under emulation (minutes); SMOKE32=0
+# leaves it out of a local run. CI always runs it.
+SMOKE32 ?= 1
+SMOKE32_OFF := $(filter 0,$(SMOKE32))
+test: win64 $(if $(SMOKE32_OFF),,win32)
+	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2 $(if $(SMOKE32_OFF),-LE win32,)
 
 run: win64
 	bash tools/run-motavo.sh build/win64

@@ -13,7 +13,20 @@ packages=(
   cmake make ninja-build wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wine fonts-wqy-microhei locales dpkg-dev googletest python3
   sqlite3 curl
+  qemu-user-static wine32:i386
 )
+
+# The 32-bit release is run by 32-bit Wine: its packages come from the i386 architecture.
+need_update=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo_cmd dpkg --add-architecture i386
+  need_update=1
+fi
+# Listed in locale.gen, the Chinese locale survives the locale-archive rebuild
+# that installing packages may trigger.
+if ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+  echo 'zh_CN.UTF-8 UTF-8' | $sudo_cmd tee -a /etc/locale.gen >/dev/null
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +34,6 @@ for p in "${packages[@]}"; do
 done
 
 src_list=/etc/apt/sources.list.d/motavo-src.sources
-need_update=0
 if [ ! -f "$src_list" ]; then
   # apt-get source needs deb-src lines for the same suites as the binaries.
   $sudo_cmd tee "$src_list" >/dev/null <<'SRC'
@@ -46,6 +58,21 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   echo "setup: generating zh_CN.UTF-8"
   $sudo_cmd localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+
+# The kernel hands 32-bit x86 programs to the emulator. Debian registers no
+# such handler on an x86-64 host, so do it here (the magic and mask of an
+# i386 ELF executable or shared object).
+binfmt=/proc/sys/fs/binfmt_misc
+if [ ! -f "$binfmt/register" ]; then
+  $sudo_cmd mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
+fi
+if [ -f "$binfmt/register" ] && [ ! -e "$binfmt/qemu-i386" ]; then
+  echo "setup: registering the i386 emulator"
+  magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+  mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+  printf '%s\n' ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" |
+    $sudo_cmd tee "$binfmt/register" >/dev/null
 fi
 
 # SQLite's amalgamation from Debian's source package; nothing third-party is committed.

@@ -49,10 +49,28 @@ stop_display() {
   fi
 }
 
+# Whether 32-bit Windows programs can run: 32-bit Wine is installed and the
+# kernel hands 32-bit x86 code to the emulator.
+wow64_available() {
+  [ -x /usr/lib/wine/wine ] &&
+    [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]
+}
+
 # A private prefix whose programs all share one virtual desktop, so Wine draws
-# every frame itself and one process can find the windows of another.
+# every frame itself and one process can find the windows of another. Where
+# 32-bit programs can run, the prefix serves them too (its 32-bit half is made
+# under emulation, a few minutes, once); a prefix made before that is remade.
 ensure_prefix() {
-  [ -f "$wine_state/prefix.ready" ] && { install_fonts; return; }
+  local kind=win64
+  wow64_available && kind=wow64
+  if [ -f "$wine_state/prefix.ready" ]; then
+    if [ "$kind" = win64 ] || grep -qx wow64 "$wine_state/prefix.ready"; then
+      install_fonts
+      return
+    fi
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    rm -f "$wine_state/desktop.pid"
+  fi
   rm -rf "$WINEPREFIX"
   # mscoree and mshtml off while the prefix is made: no installer prompts.
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1
@@ -63,7 +81,7 @@ ensure_prefix() {
   "$WINE" regedit "$reg" >/dev/null 2>&1
   "$WINESERVER" -w >/dev/null 2>&1 </dev/null
   install_fonts
-  touch "$wine_state/prefix.ready"
+  echo "$kind" >"$wine_state/prefix.ready"
 }
 
 # Wine finds Marlett, the glyphs of the caption buttons, only in the prefix.

@@ -3,12 +3,24 @@
 #include "ui/editors/AddFuel.h"
 #include "ui/editors/AddService.h"
 #include "ui/editors/Cost.h"
+#include "ui/editors/NewDlg.h"
+#include "ui/editors/NewPart.h"
 #include "ui/editors/Setclock.h"
 
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {
   switch (request.tab) {
     // Repairs (0) and maintenance (1).
+    case 0:
+    case 1: {
+      CMaintenanceDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetRecordID(request.recordId);
+      editor.SetRepairType(request.repairType);
+      editor.SetCarID(request.carId);
+      editor.DoModal();
+      return {true, editor.GetOdometer()};
+    }
 
     // Fuel (2).
     case 2: {
@@ -21,6 +33,14 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
     }
 
     // Parts book (3).
+    case 3: {
+      CPartInfoDlg editor(owner, database);
+      editor.SetEditMode(request.mode);
+      editor.SetCarID(request.carId);
+      editor.SetRecordID(request.recordId);
+      editor.DoModal();
+      return {true, 0};
+    }
 
     // Fees (4) and other expenses (5).
     case 4:

@@ -18,6 +18,7 @@
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
+#include "ui/editors/VehicInfo.h"
 #include "update/VersionCheck.h"
 #include "win/Clock.h"
 #include "win/DataExchange.h"
@@ -371,14 +372,38 @@ void CMainDlg::RefreshStatistics(double overallTotal) {
 }
 
 void CMainDlg::NewCar() {
-  if (!m_vehicleSheet) return;  // the profile sheet is not part of this program yet
-  m_vehicleSheet(Handle(), 0, m_userId, -1);
+  int carId = RunVehicleSheet(0);
   FillVehicleList();
+  SelectCar(carId);
 }
 
 void CMainDlg::ChangeProfile() {
-  if (!m_vehicleSheet) return;
-  if (m_vehicleSheet(Handle(), 1, m_userId, m_carId)) FillVehicleList();
+  int carId = RunVehicleSheet(1);
+  if (carId <= 0) return;
+  FillVehicleList();
+  SelectCar(carId);
+}
+
+int CMainDlg::RunVehicleSheet(int mode) {
+  if (m_vehicleSheet) return m_vehicleSheet(Handle(), mode, m_userId, m_carId);
+  CVehicleDlg sheet(Handle(), *m_database, m_programFolder);
+  sheet.SetUserID(m_userId);
+  sheet.SetEditMode(mode);
+  if (mode != 0) sheet.SetCarID(m_carId);
+  return sheet.DoModal() == IDOK ? sheet.CarID() : 0;
+}
+
+// The car just stored is the one the user wants to see next.
+void CMainDlg::SelectCar(int carId) {
+  HWND combo = Item(IDC_MAIN_CARS);
+  auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index) {
+    if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0) != carId) continue;
+    if (SendMessageW(combo, CB_GETCURSEL, 0, 0) == index) return;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    OnVehicleChanged();
+    return;
+  }
 }
 
 void CMainDlg::DeleteCar() {

@@ -17,8 +17,9 @@
 
 using RecordEditor = std::function<RecordEditResult(HWND owner, const RecordEditRequest&)>;
 
-// The vehicle profile sheet: mode 0 new car, 1 change; true unless cancelled.
-using VehicleSheet = std::function<bool(HWND owner, int mode, int userId, int carId)>;
+// The vehicle profile sheet: mode 0 new car, 1 change; the ID of the car it
+// stored, 0 when cancelled.
+using VehicleSheet = std::function<int(HWND owner, int mode, int userId, int carId)>;
 
 // Asks the online login service about an account and returns its answer
 // ("1" accepted). Runs on a thread of its own: it may block on the network.
@@ -37,7 +38,8 @@ class CMainDlg : public CDialog {
   // program's own; tests and tools run the window on a copy.
   void UseProgramFolder(CCarDatabase& database, const std::wstring& folder);
   // Connection points for windows and services built elsewhere; without
-  // them the commands that need them open nothing.
+  // them the commands that need them open nothing (the vehicle sheet: the
+  // program's own profile sheet).
   void SetRecordEditor(RecordEditor editor) { m_recordEditor = std::move(editor); }
   void SetVehicleSheet(VehicleSheet sheet) { m_vehicleSheet = std::move(sheet); }
   void SetOnlineAccountCheck(OnlineAccountCheck check) { m_onlineCheck = std::move(check); }
@@ -71,6 +73,8 @@ class CMainDlg : public CDialog {
   void RefreshStatistics(double overallTotal);
   void NewCar();
   void ChangeProfile();
+  int RunVehicleSheet(int mode);
+  void SelectCar(int carId);
   void DeleteCar();
   void ChangeOdometer();
 

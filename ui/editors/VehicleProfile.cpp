@@ -1,0 +1,289 @@
+#include "ui/editors/VehicleProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <limits>
+
+namespace {
+
+using F = ColumnForm;
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+std::wstring Printf(const wchar_t* format, double value) {
+  wchar_t text[400];
+  int length = std::swprintf(text, 400, format, value);
+  return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+std::wstring Number(long long value) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%lld", value);
+  return text;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"'" + text + L"'"; }
+
+std::wstring Field(const VehicleRecord& record, const wchar_t* column) {
+  auto found = record.find(column);
+  return found == record.end() ? std::wstring() : found->second;
+}
+
+// Only program-made text goes into the statement itself: numbers written
+// here and dates taken apart and written again.
+std::wstring Value(const VehicleRecord& record, const VehicleColumn& column,
+                   std::vector<std::wstring>& parameters) {
+  std::wstring text = Field(record, column.name);
+  switch (column.form) {
+    case F::Integer:
+      return Number(ReadInteger(text));
+    case F::Money:
+      return Quoted(MoneyText(ReadNumber(text)));
+    case F::Rate:
+      return Quoted(RateText(ReadNumber(text)));
+    case F::Date: {
+      std::optional<DateParts> date = ParseDate(text);
+      return Quoted(date ? DateText(*date) : std::wstring());
+    }
+    case F::Empty:
+      return L"''";
+    case F::Text:
+      break;
+  }
+  parameters.push_back(text);
+  return L"?";
+}
+
+bool OnUpdate(const VehicleColumn& column) {
+  return std::wcscmp(column.name, L"StartOdometer") != 0 &&
+         std::wcscmp(column.name, L"UserID") != 0;
+}
+
+}  // namespace
+
+const std::vector<VehicleColumn>& VehicleColumns() {
+  static const std::vector<VehicleColumn> columns = {
+      {L"Maker", F::Text},
+      {L"Model", F::Text},
+      {L"VIN", F::Text},
+      {L"Style", F::Text},
+      {L"ReleaseYear", F::Text},
+      {L"TagNumber", F::Text},
+      {L"StartOdometer", F::Integer},
+      {L"CurrentOdometer", F::Integer},
+      {L"BasicComments", F::Text},
+      {L"PaintCode", F::Text},
+      {L"PaintColor", F::Text},
+      {L"InteriorCode", F::Text},
+      {L"InteriorColor", F::Text},
+      {L"IgnitionKeyCode", F::Text},
+      {L"DoorKey", F::Text},
+      {L"CarImage", F::Text},
+      {L"BodyComments", F::Text},
+      {L"EngineCode", F::Text},
+      {L"EngineSN", F::Text},
+      {L"Displacement", F::Text},
+      {L"BlockConfig", F::Text},
+      {L"Cylinder", F::Text},
+      {L"BHP", F::Text},
+      {L"Torque", F::Text},
+      {L"FuelSystem", F::Text},
+      {L"Aspiration", F::Text},
+      {L"MaxSpeed", F::Text},
+      {L"EngineComments", F::Text},
+      {L"TransType", F::Text},
+      {L"TransCode", F::Text},
+      {L"DriveRatio", F::Text},
+      {L"WheelFrontSize", F::Text},
+      {L"WheelRearSize", F::Text},
+      {L"WheelLockCode", F::Empty},
+      {L"TireFrontSize", F::Text},
+      {L"TireRearSize", F::Text},
+      {L"FrontPressure", F::Text},
+      {L"RearPressure", F::Text},
+      {L"DrivetrainComments", F::Text},
+      {L"PurchaseDate", F::Date},
+      {L"PurchaseOdometer", F::Integer},
+      {L"PurchasePrice", F::Money},
+      {L"PurchaseAdditionalFee", F::Money},
+      {L"PurchaseTax", F::Money},
+      {L"PurchaseWarranty", F::Empty},
+      {L"PurchasedFrom", F::Text},
+      {L"PurchasePhone", F::Text},
+      {L"PurchaseAddress", F::Text},
+      {L"SalesPerson", F::Text},
+      {L"SalesPhone", F::Text},
+      {L"PurchaseComments", F::Text},
+      {L"AmountBorrowed", F::Money},
+      {L"LoanDate", F::Date},
+      {L"InterestRate", F::Rate},
+      {L"TermInYears", F::Integer},
+      {L"MonthlyPayment", F::Money},
+      {L"LenderName", F::Text},
+      {L"LenderAddress", F::Text},
+      {L"LenderPhone", F::Text},
+      {L"LoanComments", F::Text},
+      {L"PolicyNo", F::Text},
+      {L"Premium", F::Money},
+      {L"InsuranceStartDate", F::Date},
+      {L"InsuranceExpiredDate", F::Date},
+      {L"InsuranceCompany", F::Text},
+      {L"InsuranceAddress", F::Text},
+      {L"InsurancePhone", F::Text},
+      {L"InsuranceAgent", F::Text},
+      {L"InsuranceAgentPhone", F::Text},
+      {L"InsuranceComments", F::Text},
+      {L"UserID", F::Integer},
+  };
+  return columns;
+}
+
+BoundStatement VehicleInsert(const VehicleRecord& record, int userId) {
+  VehicleRecord withUser = record;
+  withUser[L"UserID"] = Number(userId);
+  BoundStatement statement;
+  std::wstring names;
+  std::wstring values;
+  for (const VehicleColumn& column : VehicleColumns()) {
+    if (!names.empty()) {
+      names += L",";
+      values += L",";
+    }
+    names += column.name;
+    values += Value(withUser, column, statement.parameters);
+  }
+  statement.sql = L"insert into VehicleInfo (" + names + L") values (" + values + L");";
+  return statement;
+}
+
+BoundStatement VehicleUpdate(const VehicleRecord& record, int carId) {
+  BoundStatement statement;
+  std::wstring assignments;
+  for (const VehicleColumn& column : VehicleColumns()) {
+    if (!OnUpdate(column)) continue;
+    if (!assignments.empty()) assignments += L",";
+    assignments += std::wstring(column.name) + L"=" + Value(record, column, statement.parameters);
+  }
+  statement.sql = L"update VehicleInfo set " + assignments + L" where ID=" + Number(carId) + L";";
+  return statement;
+}
+
+void PrepareForSave(VehicleRecord& record, bool newVehicle) {
+  record[L"Maker"] = RemoveBlanks(record[L"Maker"]);
+  int odometer = ReadInteger(record[L"CurrentOdometer"]);
+  record[L"CurrentOdometer"] = Number(odometer);
+  if (newVehicle) {
+    record[L"StartOdometer"] = Number(odometer);
+  } else if (ReadInteger(record[L"PurchaseOdometer"]) < 1) {
+    record[L"PurchaseOdometer"] = Number(odometer);
+  }
+}
+
+std::wstring RemoveBlanks(const std::wstring& text) {
+  std::wstring kept;
+  for (wchar_t c : text)
+    if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') kept += c;
+  return kept;
+}
+
+double ReadNumber(const std::wstring& text) {
+  // The longest leading [+-]digits[.digits][e[+-]digits], as a C library
+  // would read it, but never a word such as "inf" or a hexadecimal form.
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == L' ' || text[at] == L'\t')) ++at;
+  std::size_t start = at;
+  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == L'.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == L'+' || text[exponent] == L'-')) ++exponent;
+    if (exponent < text.size() && IsDigit(text[exponent])) {
+      at = exponent;
+      while (at < text.size() && IsDigit(text[at])) ++at;
+    }
+  }
+  std::wstring number = text.substr(start, at - start);
+  double value = std::wcstod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+int ReadInteger(const std::wstring& text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == L' ' || text[at] == L'\t')) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) negative = text[at++] == L'-';
+  long long value = 0;
+  constexpr long long kLimit = std::numeric_limits<int>::max();
+  for (; at < text.size() && IsDigit(text[at]); ++at)
+    value = std::min(kLimit + 1, value * 10 + (text[at] - L'0'));
+  if (negative) return static_cast<int>(std::max(-value, -kLimit - 1));
+  return static_cast<int>(std::min(value, kLimit));
+}
+
+std::wstring MoneyText(double value) { return Printf(L"%.2f", value); }
+
+std::wstring RateText(double value) {
+  // The shortest form that reads back as the same number: 0.049 stays 0.049.
+  for (int digits = 1; digits <= 17; ++digits) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.*g", digits, value);
+    if (std::wcstod(text, nullptr) == value) return text;
+  }
+  return Printf(L"%.17g", value);
+}
+
+std::optional<std::wstring> MonthlyPayment(const std::wstring& amount, const std::wstring& term,
+                                           const std::wstring& rate) {
+  double years = ReadNumber(RemoveBlanks(term));
+  if (!(years > 0)) return std::nullopt;
+  double payment = (ReadNumber(rate) + 1) * (ReadNumber(RemoveBlanks(amount)) / years / 12);
+  if (!std::isfinite(payment)) return std::nullopt;
+  return Printf(L"%0.2f", payment);
+}
+
+std::wstring PurchaseTotal(const std::wstring& price, const std::wstring& fee,
+                           const std::wstring& tax) {
+  long long total = 0;
+  for (const std::wstring* part : {&price, &fee, &tax}) total += ReadInteger(*part);
+  return Number(total);
+}
+
+std::wstring PictureFileName(int carId, const std::wstring& extension) {
+  return L"Kaldo000" + Number(carId) + L"." + extension;
+}
+
+std::wstring PathFileName(const std::wstring& path) {
+  std::size_t slash = path.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring PictureExtension(const std::wstring& path) {
+  std::wstring name = PathFileName(path);
+  std::size_t dot = name.rfind(L'.');
+  return dot == std::wstring::npos ? std::wstring() : name.substr(dot + 1);
+}
+
+std::wstring DateText(const DateParts& date) {
+  wchar_t text[48];
+  std::swprintf(text, 48, L"%4d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::optional<DateParts> ParseDate(const std::wstring& text) {
+  DateParts date;
+  wchar_t rest = 0;
+  if (std::swscanf(text.c_str(), L" %d-%d-%d%lc", &date.year, &date.month, &date.day, &rest) != 3)
+    return std::nullopt;
+  if (date.year < 1601 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > 31)
+    return std::nullopt;
+  return date;
+}
