@@ -95,6 +95,40 @@ SYSTEMTIME DealerDay() {
   return day;
 }
 
+// The owner's photo of his car: 480 x 320 pixels, twice the picture box.
+// A red body with two dark wheels on a pale blue sky, as a 24-bit bitmap.
+std::string CarPhotoBmp() {
+  constexpr int kWidth = 480, kHeight = 320;
+  constexpr int kRowBytes = kWidth * 3;  // a multiple of four: no padding
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof(info);
+  info.biWidth = kWidth;
+  info.biHeight = kHeight;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + kRowBytes * kHeight;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+  for (int y = kHeight - 1; y >= 0; --y) {  // bottom row first
+    for (int x = 0; x < kWidth; ++x) {
+      int r = 200, g = 225, b = 245;
+      bool body = x > 60 && x < 420 && y > 150 && y < 240;
+      bool roof = x > 140 && x < 330 && y > 90 && y <= 150;
+      int front = (x - 130) * (x - 130) + (y - 245) * (y - 245);
+      int rear = (x - 350) * (x - 350) + (y - 245) * (y - 245);
+      if (body || roof) r = 200, g = 30, b = 30;
+      if (front < 40 * 40 || rear < 40 * 40) r = g = b = 40;
+      bytes += static_cast<char>(b);
+      bytes += static_cast<char>(g);
+      bytes += static_cast<char>(r);
+    }
+  }
+  return bytes;
+}
+
 // Rows of a tab's list without the hidden ID column.
 using Rows = std::vector<std::vector<std::wstring>>;
 
@@ -252,12 +286,16 @@ class FirstWeekTest : public testing::Test {
   // ---- The steps of the walk ---------------------------------------------------
 
   void FirstLoginOnline();
-  void GuideWithoutACar();
-  void CarOfTheOwner();
-  void SecondStartOnline();
+  void GuideToTheNewCar();
+  void CarProfile(HWND sheet);
+  void CarPicture(HWND sheet);
   void ServiceCentre();
   void FillUps();
   void FeeAndExpense();
+  void PartsBookAndMaintenance();
+  void AddPart(HWND form, const std::wstring& name, const std::wstring& number,
+               const std::wstring& price, const std::wstring& comments, const std::wstring& shot);
+  void PickPart(HWND visit, bool addToBook, const std::wstring& quantity);
   void ReminderAtTheOdometer();
   void EveryTab();
   void ChangesAndDeletion();
@@ -265,33 +303,37 @@ class FirstWeekTest : public testing::Test {
   void LoginOfflineFromNowOn();
   void RestartOffline();
   void AsItWas();
+  void StoredAsExpected();
 
   MotavoDriver m_driver{ShotFolder()};
   TempFolder m_folder{L"motavo-first-week"};
+  TempFolder m_photos{L"motavo-owner-photos"};
   std::wstring m_proxy;
   std::chrono::steady_clock::time_point m_started;
   HWND m_login = nullptr;
   HWND m_main = nullptr;
-  int m_userId = -1;
   std::map<int, ListContent> m_listsBeforeClose;
   SYSTEMTIME m_reminderDay = DaysFrom(Today(), 30);
 };
 
 // Figures worked out by hand. Records: fill-up 1 on the dealer day of last
-// month, 300.00; this month fill-up 2, 262.50; the fee 450.00; the expense
-// 30.00. Readings: fill-ups at 820 and 1250 km.
-//   month: fuel 262.5, fees 450.0, other 30.0, total 262.50 + 450 + 30 = 742.50
-//   overall: 300 + 262.50 + 450 + 30 = 1042.50
-//   months from last month to this month: 1, so per month 1042.50, per day 1042.50 / 30 = 34.75
-//   kilometres 1250 - 820 = 430, per kilometre 1042.50 / 430 = 2.424... -> 2.42
-const Figures kAfterTheWeek = {L"0.00", L"0.00", L"262.5", L"450.0", L"30.0", L"742.50",
-                               L"1042.50", L"34.75", L"1042.50", L"2.42"};
+// month, 300.00; this month fill-up 2, 262.50; the first service, 385.00
+// (labour 100 + a filter 1 x 45.00 + oil 4 x 60.00, no discount, no tax); the
+// fee 450.00; the expense 30.00. Readings: fill-ups at 820 and 1250 km, the
+// service at 1250 km.
+//   month: maintenance 385.0, fuel 262.5, fees 450.0, other 30.0,
+//          total 385 + 262.50 + 450 + 30 = 1127.50
+//   overall: 300 + 1127.50 = 1427.50
+//   months from last month to this month: 1, so per month 1427.50,
+//   per day 1427.50 / 30 = 47.583... -> 47.58
+//   kilometres 1250 - 820 = 430, per kilometre 1427.50 / 430 = 3.319... -> 3.32
+const Figures kAfterTheWeek = {L"385.0",   L"0.00",  L"262.5",   L"450.0", L"30.0",
+                               L"1127.50", L"1427.50", L"47.58", L"1427.50", L"3.32"};
 // After the changes: fill-up 2 is 270.00, the fee 480.00, the expense deleted.
-//   month: fuel 270.0, fees 480.0, other none, total 750.00
-//   overall: 300 + 270 + 480 = 1050.00; per month 1050.00; per day 35.00
-//   per kilometre 1050 / 430 = 2.441... -> 2.44
-const Figures kAfterTheChanges = {L"0.00", L"0.00", L"270.0", L"480.0", L"0.00", L"750.00",
-                                  L"1050.00", L"35.00", L"1050.00", L"2.44"};
+//   month: 385 + 270 + 480 = 1135.00; overall 300 + 1135 = 1435.00
+//   per month 1435.00, per day 47.833... -> 47.83, per kilometre 1435 / 430 = 3.337... -> 3.34
+const Figures kAfterTheChanges = {L"385.0",   L"0.00",    L"270.0", L"480.0",   L"0.00",
+                                  L"1135.00", L"1435.00", L"47.83", L"1435.00", L"3.34"};
 
 void FirstWeekTest::FirstLoginOnline() {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -304,7 +346,7 @@ void FirstWeekTest::FirstLoginOnline() {
   ASSERT_NO_FATAL_FAILURE(LogIn());
 }
 
-void FirstWeekTest::GuideWithoutACar() {
+void FirstWeekTest::GuideToTheNewCar() {
   m_driver.Shot(m_main, L"main-no-car");
   EXPECT_EQ(m_driver.ComboItems(Item(IDC_MAIN_CARS)).size(), 0u);
   EXPECT_FALSE(IsWindowEnabled(Item(IDC_MAIN_ADD))) << "添 加 needs a car";
@@ -312,48 +354,70 @@ void FirstWeekTest::GuideWithoutACar() {
   HWND guide = m_driver.WaitForWindow(L"地图", kGuideMs);
   ASSERT_NE(guide, nullptr) << "no guide for an owner without a car";
   m_driver.Shot(guide, L"guide");
-  Finish(guide, IDCANCEL);
-}
+  m_driver.Press(guide, IDOK);  // 是
+  HWND sheet = m_driver.WaitForWindow(L"爱车档案");
+  ASSERT_NE(sheet, nullptr) << "是 in the guide opened no car profile";
+  ASSERT_NO_FATAL_FAILURE(CarProfile(sheet));
+  ASSERT_NO_FATAL_FAILURE(CarPicture(sheet));
+  m_driver.Click(sheet, IDOK);
+  ASSERT_TRUE(m_driver.WaitGone(sheet)) << "the car profile stayed open after 保 存";
 
-// Until the profile sheet is part of the program, the car the owner would
-// create there is written into the database between two runs.
-void FirstWeekTest::CarOfTheOwner() {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(ToUtf8(Program(L"database.db")).c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "select ID,IsUsual,PassWord from UserInfo where UserName=?;", -1,
-                     &statement, nullptr);
-  std::string name = ToGbk(kOwner);
-  sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-  bool found = sqlite3_step(statement) == SQLITE_ROW;
-  if (found) {
-    m_userId = sqlite3_column_int(statement, 0);
-    EXPECT_EQ(sqlite3_column_int(statement, 1), 1) << "the account counts as used here";
-    const char* stored = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-    EXPECT_NE(std::string(stored ? stored : ""), ToGbk(kOwnerPassword))
-        << "the password is stored in the clear";
-  }
-  sqlite3_finalize(statement);
-  EXPECT_TRUE(found) << "the online login stored no local account";
-  std::string sql = ToGbk(L"insert into VehicleInfo (Maker,Model,PurchaseDate,StartOdometer,"
-                          L"CurrentOdometer,UserID,IsDel) values ('一汽大众','速腾 1.6','" +
-                          DateText(DealerDay()) + L"',800,800," + std::to_wstring(m_userId) +
-                          L",'0');");
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-}
+  ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(m_main, IDC_MAIN_CARS) == kCarName; }))
+      << "the new car is not selected: " << ToUtf8(m_driver.Text(m_main, IDC_MAIN_CARS));
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_MAIN_ADD)));
+  RECT picture;
+  GetWindowRect(Item(IDC_MAIN_PICTURE), &picture);
+  EXPECT_EQ(picture.right - picture.left, 240) << "the photo is fitted into 240 x 160";
+  EXPECT_EQ(picture.bottom - picture.top, 160);
+  EXPECT_TRUE(FileExists(Program(L"Img\\Kaldo0001.bmp"))) << "the photo was not imported";
 
-void FirstWeekTest::SecondStartOnline() {
-  ASSERT_NO_FATAL_FAILURE(StartProgram());
-  EXPECT_EQ(m_driver.Text(m_login, IDC_LOGIN_ACCOUNT), kOwner);
-  EXPECT_TRUE(m_driver.Checked(m_login, IDC_LOGIN_REMEMBER));
-  ASSERT_NO_FATAL_FAILURE(LogIn());
-  EXPECT_EQ(m_driver.Text(m_main, IDC_MAIN_CARS), kCarName);
   // The lower part with the tabs opens collapsed; the owner opens it.
   EXPECT_EQ(m_driver.Text(m_main, IDC_MAIN_EXPAND), L"▼");
   m_driver.Press(m_main, IDC_MAIN_EXPAND);
   ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(m_main, IDC_MAIN_EXPAND) == L"▲"; }));
   m_driver.Shot(m_main, L"main-with-car");
+}
+
+void FirstWeekTest::CarProfile(HWND sheet) {
+  HWND basic = m_driver.PageWith(sheet, IDC_CAR_MAKER);
+  ASSERT_NE(basic, nullptr) << "no basic page in the car profile";
+  m_driver.SetText(basic, IDC_CAR_MAKER, L"一汽大众");
+  m_driver.SetText(basic, IDC_CAR_MODEL, L"速腾 1.6");
+  m_driver.SetText(basic, IDC_CAR_VIN, L"LFV2A21K8A3000001");
+  m_driver.SetText(basic, IDC_CAR_STYLE, L"三厢轿车");
+  m_driver.SetText(basic, IDC_CAR_ODOMETER, L"800");
+  m_driver.Shot(sheet, L"profile-basic");
+
+  m_driver.Press(sheet, IDC_VEHICLE_PURCHASE);
+  HWND purchase = m_driver.PageWith(sheet, IDC_CAR_PURCHASE_PRICE);
+  ASSERT_NE(purchase, nullptr);
+  ASSERT_TRUE(m_driver.WaitFor([&] { return IsWindowVisible(purchase) != 0; }));
+  m_driver.SetDate(purchase, IDC_CAR_PURCHASE_DATE, DealerDay());
+  m_driver.SetText(purchase, IDC_CAR_PURCHASE_PRICE, L"128000");
+  m_driver.SetText(purchase, IDC_CAR_PURCHASE_FEE, L"2000");
+  m_driver.SetText(purchase, IDC_CAR_PURCHASE_TAX, L"10940");
+  m_driver.SetText(purchase, IDC_CAR_PURCHASED_FROM, L"一汽大众4S店");
+  m_driver.Shot(sheet, L"profile-purchase");
+}
+
+void FirstWeekTest::CarPicture(HWND sheet) {
+  std::wstring photo = m_photos.Path() + L"my-car.bmp";
+  WriteFileBytes(photo, CarPhotoBmp());
+  m_driver.Press(sheet, IDC_VEHICLE_BODY);
+  HWND body = m_driver.PageWith(sheet, IDC_CAR_CHANGE_PICTURE);
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(m_driver.WaitFor([&] { return IsWindowVisible(body) != 0; }));
+  m_driver.SetText(body, IDC_CAR_PAINT_CODE, L"糖果白");
+  m_driver.Press(body, IDC_CAR_CHANGE_PICTURE);
+  HWND open = m_driver.WaitForWindow(L"打开");
+  ASSERT_NE(open, nullptr) << "更换图片 opened no file dialog";
+  m_driver.Shot(open, L"profile-choose-photo");
+  // The file name box of the system's open dialog.
+  constexpr int kFileNameBox = 0x47C;
+  m_driver.SetText(open, kFileNameBox, photo);
+  m_driver.Press(open, IDOK);
+  ASSERT_TRUE(m_driver.WaitGone(open)) << "the file dialog did not take " << ToUtf8(photo);
+  m_driver.Shot(sheet, L"profile-photo");
 }
 
 void FirstWeekTest::ServiceCentre() {
@@ -418,6 +482,75 @@ void FirstWeekTest::FeeAndExpense() {
   ASSERT_NO_FATAL_FAILURE(Finish(expense, IDC_PAYMENT_SAVE));
 }
 
+void FirstWeekTest::AddPart(HWND form, const std::wstring& name, const std::wstring& number,
+                            const std::wstring& price, const std::wstring& comments,
+                            const std::wstring& shot) {
+  m_driver.SetText(form, IDC_PART_NAME, name);
+  m_driver.SetText(form, IDC_PART_NUMBER, number);
+  m_driver.SetText(form, IDC_PART_PRICE, price);
+  m_driver.SetText(form, IDC_PART_COMMENTS, comments);
+  m_driver.Shot(form, shot);
+  ASSERT_NO_FATAL_FAILURE(Finish(form, IDOK));
+}
+
+// One changed part from the parts book through the picker, optionally
+// entered into the book from there first.
+void FirstWeekTest::PickPart(HWND visit, bool addToBook, const std::wstring& quantity) {
+  m_driver.Press(visit, IDC_MAINT_ADD_PART);
+  HWND picker = m_driver.WaitForWindow(L"Dialog");
+  ASSERT_NE(picker, nullptr) << "+ opened no part picker";
+  if (addToBook) {
+    m_driver.Press(picker, IDC_PICK_NEW);
+    HWND part = m_driver.WaitForWindow(L"配件信息");
+    ASSERT_NE(part, nullptr) << "新增 opened no part entry form";
+    ASSERT_NO_FATAL_FAILURE(AddPart(part, L"机油", L"5W-30 1L", L"60", L"全合成", L"part-from-picker"));
+    ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(picker, IDC_PICK_NAME) == L"机油"; }))
+        << "the picker does not show the part just entered";
+    EXPECT_EQ(m_driver.Text(picker, IDC_PICK_NUMBER), L"5W-30 1L");
+  } else {
+    EXPECT_EQ(m_driver.Text(picker, IDC_PICK_NAME), L"机油滤清器");
+    EXPECT_EQ(m_driver.Text(picker, IDC_PICK_NUMBER), L"W719/30");
+    EXPECT_EQ(m_driver.Text(picker, IDC_PICK_PRICE), L"45");
+  }
+  EXPECT_EQ(m_driver.Text(picker, IDC_PICK_QUANTITY), L"1");
+  m_driver.SetText(picker, IDC_PICK_QUANTITY, quantity);
+  m_driver.Shot(picker, addToBook ? L"picker-oil" : L"picker-filter");
+  ASSERT_NO_FATAL_FAILURE(Finish(picker, IDC_PICK_SAVE));
+}
+
+void FirstWeekTest::PartsBookAndMaintenance() {
+  // The filter goes into the parts book from its tab.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(3));
+  HWND part = Open(IDC_MAIN_ADD, L"配件信息");
+  ASSERT_NE(part, nullptr);
+  ASSERT_NO_FATAL_FAILURE(AddPart(part, L"机油滤清器", L"W719/30", L"45", L"原厂", L"part"));
+
+  // The first service: labour, the filter and four litres of oil.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(1));
+  HWND visit = Open(IDC_MAIN_ADD, L"保养/维修");
+  ASSERT_NE(visit, nullptr);
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_ODOMETER), L"1250") << "the car's reading is proposed";
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_DISCOUNT), L"10");
+  m_driver.SetText(visit, IDC_MAINT_DESCRIPTION, L"首次保养");
+  m_driver.SetText(visit, IDC_MAINT_SERVICE, L"城东汽修厂");
+  m_driver.SetText(visit, IDC_MAINT_ORDER, L"A0001");
+  m_driver.SetText(visit, IDC_MAINT_COMMENTS, L"换机油和机滤");
+  m_driver.SetText(visit, IDC_MAINT_LABOUR, L"100");
+  ASSERT_NO_FATAL_FAILURE(PickPart(visit, false, L"1"));
+  ASSERT_NO_FATAL_FAILURE(PickPart(visit, true, L"4"));
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_PARTS), L"285") << "45.00 + 4 x 60.00";
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_TOTAL), L"385") << "100 + 285, no discount, no tax";
+  ListContent parts = m_driver.ReadList(GetDlgItem(visit, IDC_MAINT_PART_LIST));
+  ASSERT_EQ(parts.rows.size(), 2u);
+  // The part picked last is listed first.
+  EXPECT_EQ(Show({parts.rows[0].begin() + 1, parts.rows[0].end()}),
+            Show({L"4", L"机油", L"5W-30 1L", L"240.00", L"全合成"}));
+  EXPECT_EQ(Show({parts.rows[1].begin() + 1, parts.rows[1].end()}),
+            Show({L"1", L"机油滤清器", L"W719/30", L"45.00", L"原厂"}));
+  m_driver.Shot(visit, L"maintenance");
+  ASSERT_NO_FATAL_FAILURE(Finish(visit, IDC_MAINT_SAVE));
+}
+
 void FirstWeekTest::ReminderAtTheOdometer() {
   ASSERT_NO_FATAL_FAILURE(ShowTab(6));
   HWND reminder = Open(IDC_MAIN_ADD, L"定制提醒");
@@ -447,12 +580,16 @@ void FirstWeekTest::EveryTab() {
     Rows rows;
   } cases[] = {
       {0, visitColumns, {}},
-      {1, visitColumns, {}},
+      {1,
+       {L"保养时间", L"保养项目", L"里程表", L"总计花费", L"维修地点", L"详细描述"},
+       {{today, L"首次保养", L"1250", L"385.00", L"城东汽修厂", L"换机油和机滤"}}},
       {2,
        {L"加油时间", L"里程表", L"加油量", L"单价", L"花费", L"燃油信息", L"详细描述"},
        {{today, L"1250", L"35.0", L"7.5", L"262.5", L"92#", L"第一周"},
         {dealer, L"820", L"40.0", L"7.5", L"300.0", L"92#", L""}}},
-      {3, {L"配件名称", L"配件编号", L"单价", L"配件描述"}, {}},
+      {3,
+       {L"配件名称", L"配件编号", L"单价", L"配件描述"},
+       {{L"机油滤清器", L"W719/30", L"45.0", L"原厂"}, {L"机油", L"5W-30 1L", L"60.0", L"全合成"}}},
       {4, {L"支出时间", L"明细", L"支出", L"备注"}, {{today, L"车船税", L"450.0", L"全年"}}},
       {5, {L"支出时间", L"明细", L"支出", L"备注"}, {{today, L"洗车", L"30.0", L""}}},
       {6,
@@ -466,7 +603,7 @@ void FirstWeekTest::EveryTab() {
   for (const TabCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(ShowTab(c.tab));
     ExpectList(c.tab, c.captions, c.rows);
-    if (c.tab == 2 || c.tab == 6) m_driver.Shot(m_main, L"tab-" + std::to_wstring(c.tab));
+    if (c.tab == 1 || c.tab == 2 || c.tab == 6) m_driver.Shot(m_main, L"tab-" + std::to_wstring(c.tab));
   }
   // The community tab shows the news page in place of the list.
   ASSERT_NO_FATAL_FAILURE(ShowTab(8));
@@ -476,6 +613,28 @@ void FirstWeekTest::EveryTab() {
 }
 
 void FirstWeekTest::ChangesAndDeletion() {
+  // The service's order number had a typo; its parts stay as they were.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(1));
+  ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
+  HWND visit = Open(IDC_MAIN_MODIFY, L"保养/维修");
+  ASSERT_NE(visit, nullptr);
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_ORDER), L"A0001");
+  EXPECT_EQ(m_driver.Text(visit, IDC_MAINT_TOTAL), L"385");
+  EXPECT_EQ(m_driver.ReadList(GetDlgItem(visit, IDC_MAINT_PART_LIST)).rows.size(), 2u)
+      << "the changed parts of the service";
+  m_driver.SetText(visit, IDC_MAINT_ORDER, L"A0001-1");
+  m_driver.Shot(visit, L"maintenance-modify");
+  ASSERT_NO_FATAL_FAILURE(Finish(visit, IDC_MAINT_SAVE));
+
+  // A note on the filter in the parts book.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(3));
+  ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
+  HWND part = Open(IDC_MAIN_MODIFY, L"配件信息");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(m_driver.Text(part, IDC_PART_NAME), L"机油滤清器");
+  m_driver.SetText(part, IDC_PART_COMMENTS, L"原厂，每5000公里");
+  ASSERT_NO_FATAL_FAILURE(Finish(part, IDOK));
+
   // Today's fill-up was 270.00, not 262.50: the litres follow the money.
   ASSERT_NO_FATAL_FAILURE(ShowTab(2));
   ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
@@ -594,18 +753,48 @@ void FirstWeekTest::AsItWas() {
       ExpectPending(L"\r\n*提 示  \r\n里程表达到 1500\r\n换机油\r\n\r\n", L"reminder-again"));
 }
 
+// What the walk left in the database, read once the program has ended.
+void FirstWeekTest::StoredAsExpected() {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(ToUtf8(Program(L"database.db")).c_str(), &db), SQLITE_OK);
+  auto one = [db](const std::string& sql, const std::string& parameter = "") {
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "(no row)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return value;
+    if (!parameter.empty()) sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      value = text ? reinterpret_cast<const char*>(text) : "(null)";
+    }
+    sqlite3_finalize(statement);
+    return value;
+  };
+  std::string owner = ToGbk(kOwner);
+  EXPECT_EQ(one("select IsUsual from UserInfo where UserName=?;", owner), "1");
+  EXPECT_NE(one("select PassWord from UserInfo where UserName=?;", owner), ToGbk(kOwnerPassword))
+      << "the password is stored in the clear";
+  EXPECT_EQ(one("select count(*) from UserInfo;"), "1");
+  EXPECT_EQ(one("select CarImage||' '||StartOdometer||' '||CurrentOdometer||' '||PurchaseDate "
+                "from VehicleInfo;"),
+            "Kaldo0001.bmp 800 1500 " + ToUtf8(DateText(DealerDay())));
+  EXPECT_EQ(one("select count(*) from ChangedPartsLog;"), "2")
+      << "changing the service stored its parts once more";
+  EXPECT_EQ(one("select OrderNo from MaintenanceLog;"), "A0001-1");
+  EXPECT_EQ(one("select count(*) from ServiceList;"), "1")
+      << "the service at a known garage added it a second time";
+  sqlite3_close(db);
+}
+
 TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
-  // Day one: a new account, online, and no car yet.
+  // Day one: a new account, online, and the car through the guide.
   ASSERT_NO_FATAL_FAILURE(FirstLoginOnline());
-  ASSERT_NO_FATAL_FAILURE(GuideWithoutACar());
-  ASSERT_NO_FATAL_FAILURE(CloseProgram());
-  ASSERT_NO_FATAL_FAILURE(CarOfTheOwner());
+  ASSERT_NO_FATAL_FAILURE(GuideToTheNewCar());
 
   // The week's records.
-  ASSERT_NO_FATAL_FAILURE(SecondStartOnline());
   ASSERT_NO_FATAL_FAILURE(ServiceCentre());
   ASSERT_NO_FATAL_FAILURE(FillUps());
   ASSERT_NO_FATAL_FAILURE(FeeAndExpense());
+  ASSERT_NO_FATAL_FAILURE(PartsBookAndMaintenance());
   ASSERT_NO_FATAL_FAILURE(ReminderAtTheOdometer());
   ASSERT_NO_FATAL_FAILURE(EveryTab());
   ASSERT_NO_FATAL_FAILURE(ChangesAndDeletion());
@@ -615,6 +804,7 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   wchar_t webLogin[8] = {};
   GetPrivateProfileStringW(L"sys", L"WebLogin", L"", webLogin, 8, Program(L"config.ini").c_str());
   EXPECT_STREQ(webLogin, L"0") << "the settings dialog left online login on";
+  ASSERT_NO_FATAL_FAILURE(StoredAsExpected());
 
   // The next morning, offline.
   ASSERT_NO_FATAL_FAILURE(RestartOffline());

@@ -278,6 +278,30 @@ void MotavoDriver::Press(HWND dialog, int id) const {
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+void MotavoDriver::Click(HWND dialog, int id) const {
+  PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+namespace {
+struct ItemSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindItem(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<ItemSearch*>(data);
+  if (GetDlgCtrlID(window) != search->id) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+}  // namespace
+
+HWND MotavoDriver::PageWith(HWND root, int id) const {
+  ItemSearch search{id, nullptr};
+  EnumChildWindows(root, FindItem, reinterpret_cast<LPARAM>(&search));
+  return search.found ? GetParent(search.found) : nullptr;
+}
+
 bool MotavoDriver::Checked(HWND dialog, int id) const {
   DWORD_PTR state = 0;
   Send(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, &state);

@@ -51,6 +51,10 @@ class MotavoDriver {
   // A button click as the dialog receives it (posted: a modal window it opens
   // runs its own loop while the walk goes on).
   void Press(HWND dialog, int id) const;
+  // A click on the button itself: it takes the focus, then tells its dialog.
+  void Click(HWND dialog, int id) const;
+  // The child dialog (a page) below `root` that holds a control with this number.
+  HWND PageWith(HWND root, int id) const;
   bool Checked(HWND dialog, int id) const;
   void SetChecked(HWND dialog, int id, bool checked) const;
   // Sets a date picker of the other process.
