@@ -229,6 +229,8 @@ class FirstWeekTest : public testing::Test {
     ASSERT_NE(pending, nullptr) << "no reminder was announced";
     m_driver.Shot(pending, shot);
     EXPECT_EQ(ToUtf8(m_driver.Text(pending, IDC_REMINDERS_TEXT)), ToUtf8(text));
+    EXPECT_FALSE(m_driver.HasSelection(pending, IDC_REMINDERS_TEXT))
+        << "the reminder text is shown all selected";
     Finish(pending, IDCANCEL);
   }
 

@@ -308,6 +308,12 @@ bool MotavoDriver::Checked(HWND dialog, int id) const {
   return state == BST_CHECKED;
 }
 
+bool MotavoDriver::HasSelection(HWND dialog, int id) const {
+  DWORD_PTR range = 0;
+  Send(GetDlgItem(dialog, id), EM_GETSEL, 0, 0, &range);
+  return LOWORD(range) != HIWORD(range);
+}
+
 void MotavoDriver::SetChecked(HWND dialog, int id, bool checked) const {
   Send(GetDlgItem(dialog, id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -56,6 +56,8 @@ class MotavoDriver {
   // The child dialog (a page) below `root` that holds a control with this number.
   HWND PageWith(HWND root, int id) const;
   bool Checked(HWND dialog, int id) const;
+  // Whether an edit control shows part of its text selected.
+  bool HasSelection(HWND dialog, int id) const;
   void SetChecked(HWND dialog, int id, bool checked) const;
   // Sets a date picker of the other process.
   void SetDate(HWND dialog, int id, const SYSTEMTIME& date) const;

@@ -209,13 +209,16 @@ TEST_F(MainWindowTest, DueRemindersShowAtFirstPaintAndFromTheButton) {
   m_program.AddReminder(car, 2, "", 50000, 0, L"换机油");
   ModalDriver driver;
   std::wstring shown;
+  DWORD selection = 0;
   driver.Expect(L"提醒任务查询", [&](HWND list) {
     shown = WindowText(GetDlgItem(list, IDC_REMINDERS_TEXT));
+    selection = static_cast<DWORD>(SendDlgItemMessageW(list, IDC_REMINDERS_TEXT, EM_GETSEL, 0, 0));
     PressButton(list, IDCANCEL);
   });
   auto window = Open(user);
   PumpFor(window->Handle(), 300);
   EXPECT_EQ(shown, L"\r\n*提 示  \r\n里程表达到 50000\r\n换机油\r\n\r\n");
+  EXPECT_EQ(LOWORD(selection), HIWORD(selection)) << "the reminder text opens all selected";
 
   m_program.Database().Execute(L"update ReminderList set IsFinished=1;");
   ClickButton(window->Handle(), IDC_MAIN_REMINDERS);

@@ -40,5 +40,7 @@ int CReminderListDlg::CheckDue() {
 
 bool CReminderListDlg::OnInit() {
   SetItemText(IDC_REMINDERS_TEXT, m_pending);
-  return true;
+  // The focus on 关 闭: given to the text, the dialog would show it all selected.
+  SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
+  return false;
 }
