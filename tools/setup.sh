@@ -13,6 +13,7 @@ packages=(
   cmake make ninja-build wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wine fonts-wqy-microhei locales dpkg-dev googletest python3
   sqlite3 curl
+  fp-utils
 )
 
 missing=()
