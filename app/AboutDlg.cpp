@@ -15,8 +15,11 @@ bool CAboutDlg::OnInit() {
   PixelSize size = FitPicture(m_picture.GetSize(), kBannerBox);
   m_picture.SetDrawSize(size);
   m_picture.SetPaintRect(RECT{0, 0, size.width, size.height});
-  SetWindowPos(host, nullptr, 0, 0, size.width, size.height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Centred over the texts, at the top of the window.
+  RECT client;
+  GetClientRect(Handle(), &client);
+  SetWindowPos(host, nullptr, (client.right - size.width) / 2, 0, size.width, size.height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   m_picture.Draw();
   return true;
 }

@@ -126,7 +126,10 @@ TEST_F(WebMainWindowTest, AnAcceptedOnlineCheckPutsTheAdvertisementPanelInPlaceO
   EXPECT_EQ(place.top, 0);
   EXPECT_EQ(WindowSize(panel).cx, 300);
   EXPECT_EQ(WindowSize(panel).cy, 150);
-  EXPECT_EQ(BrowserAddress(GetDlgItem(panel, IDC_WEB_AD_BROWSER)), AD_PAGE);
+  HWND browser = GetDlgItem(panel, IDC_WEB_AD_BROWSER);
+  EXPECT_EQ(WindowSize(browser).cx, 300) << "the browser fills the panel";
+  EXPECT_EQ(WindowSize(browser).cy, 150);
+  EXPECT_EQ(BrowserAddress(browser), AD_PAGE);
 }
 
 TEST_F(WebMainWindowTest, MenuCommandOpensTheAboutBox) {

@@ -28,7 +28,11 @@ bool CWebAdDlg::OnInit() {
   return false;
 }
 
-bool CWebAdDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) {
+bool CWebAdDlg::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+  // The browser fills the panel at whatever size its owner gives it.
+  if (message == WM_SIZE)
+    SetWindowPos(m_browser.Window(), nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   // The handler leaves the browser before either goes.
   if (message == WM_DESTROY) m_handler.Connect(nullptr);
   return false;
