@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that each delivered binary carries its file properties (a version
-resource with the build's version) and its application manifest.
+resource with the build's version) and its application manifest, and that
+the starting config.ini records the same version.
 
     check_release.py WINDRES VERSION DIST_DIR
 
@@ -75,6 +76,13 @@ class ReleaseBinaries(unittest.TestCase):
                 self.assertEqual(level.get("uiAccess"), "false")
                 systems = {s.get("Id") for s in root.iter(COMPAT + "supportedOS")}
                 self.assertTrue({WINDOWS_7, WINDOWS_10} <= systems, systems)
+
+    def test_starting_settings_carry_the_version(self):
+        # The updater compares this value with the manifest's: a wrong one
+        # offers an update that is none, or hides a real one.
+        with open("%s/config.ini" % DIST, "rb") as settings:
+            lines = settings.read().decode("gbk").split("\r\n")
+        self.assertIn("Version=%s" % VERSION, lines)
 
 
 if __name__ == "__main__":
