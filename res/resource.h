@@ -278,3 +278,9 @@
 
 // Drawn controls, web panels and the about box (ui/controls/, app/)
 
+
+// Web panels and the about box
+#define IDD_ABOUTBOX 100
+#define IDC_ABOUT_PICTURE 1070
+#define IDD_WEB_AD 185
+#define IDC_WEB_AD_BROWSER 1055

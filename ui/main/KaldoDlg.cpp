@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "account/LoginDLG.h"
+#include "app/AboutDlg.h"
 #include "app/SetSYS.h"
 #include "res/resource.h"
+#include "ui/controls/WebADDLG.h"
 #include "ui/main/ChangeOdo.h"
 #include "ui/main/CheckClock.h"
 #include "ui/main/LeadingDlg.h"
@@ -40,6 +42,7 @@ constexpr UINT kTrayMessage = WM_USER + 200;
 constexpr UINT kOnlineAnswerMessage = WM_APP + 1;
 constexpr UINT kFirstPaintMessage = WM_APP + 2;
 constexpr int kExpandHeight = 261;
+constexpr PixelSize kAdPanelSize{300, 150};
 constexpr COLORREF kPictureBackground = RGB(238, 236, 240);
 
 constexpr int kCarControls[] = {IDC_MAIN_ADD,       IDC_MAIN_PROFILE,  IDC_MAIN_CHART,
@@ -763,9 +766,13 @@ bool CMainDlg::OnMenuCommand(int id) {
       OnCancel();
       return true;
     case ID_VIEW_CHART:
-    case ID_HELP_ABOUT:
-      // The chart window and the about box join here when they are built.
+      // The chart window joins here when it is built.
       return true;
+    case ID_HELP_ABOUT: {
+      CAboutDlg about(Handle());
+      about.DoModal();
+      return true;
+    }
     case ID_VIEW_REMINDERS:
       ShowDueReminders();
       return true;
@@ -921,9 +928,14 @@ void CMainDlg::OnOnlineAnswer(bool accepted) {
     SetTimer(Handle(), kOnlineCheckTimer, kOnlineCheckMs, nullptr);
     return;
   }
-  // The web advertisement panel replaces the picture; an empty container
-  // would only show a blank box, so the picture stays until a panel is there.
-  if (!GetWindow(Item(IDC_MAIN_AD_PANEL), GW_CHILD)) return;
+  // The web advertisement panel replaces the picture for the rest of the run.
+  if (!m_adPanel) {
+    auto panel = std::make_unique<CWebAdDlg>(Item(IDC_MAIN_AD_PANEL));
+    if (!panel->Create()) return;  // no panel: the picture stays
+    SetWindowPos(panel->Handle(), nullptr, 0, 0, kAdPanelSize.width, kAdPanelSize.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_adPanel = std::move(panel);
+  }
   ShowWindow(Item(IDC_MAIN_AD_PANEL), SW_SHOW);
   ShowWindow(Item(IDC_MAIN_AD_PICTURE), SW_HIDE);
 }
