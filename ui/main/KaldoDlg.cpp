@@ -18,6 +18,7 @@
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
+#include "ui/stats/MyChart.h"
 #include "update/VersionCheck.h"
 #include "win/Clock.h"
 #include "win/DataExchange.h"
@@ -692,7 +693,7 @@ bool CMainDlg::OnCommand(int id, int code) {
       ShowDueReminders();
       return true;
     case IDC_MAIN_CHART:
-      // The chart window joins here when it is built.
+      ShowChart();
       return true;
     case IDC_MAIN_HELP:
       OpenWithShell(L"Motavo.chm");
@@ -738,8 +739,10 @@ bool CMainDlg::OnMenuCommand(int id) {
       OnCancel();
       return true;
     case ID_VIEW_CHART:
+      ShowChart();
+      return true;
     case ID_HELP_ABOUT:
-      // The chart window and the about box join here when they are built.
+      // The about box joins here when it is built.
       return true;
     case ID_VIEW_REMINDERS:
       ShowDueReminders();
@@ -783,6 +786,16 @@ void CMainDlg::CheckForUpdate() { CheckVersionAndLaunchUpdater(Handle()); }
 void CMainDlg::OpenWithShell(const std::wstring& target) {
   // Failures are the shell's to report; the program says nothing.
   ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+void CMainDlg::ShowChart() {
+  CChartDlg chart(Handle());
+  chart.UseDatabase(*m_database);
+  chart.SetCarID(m_carId);
+  auto number = [](const std::wstring& text) { return std::wcstof(text.c_str(), nullptr); };
+  chart.SetMonthTotals(number(m_monthMaintenance), number(m_monthRepair), number(m_monthFuel),
+                       number(m_monthOther), number(m_monthFees), number(m_monthTotal));
+  chart.DoModal();
 }
 
 void CMainDlg::ShowDueReminders() {
