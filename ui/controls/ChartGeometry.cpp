@@ -17,9 +17,9 @@ std::vector<BarSpan> GroupBarSpans(int columns, int plotLeft, int plotRight) {
   std::vector<BarSpan> spans;
   int width = plotRight - plotLeft;
   if (columns <= 0 || width <= 0) return spans;
-  // The group takes four fifths of the plot; each bar three quarters of
+  // The group takes nine tenths of the plot; each bar three quarters of
   // its slot, the rest is the gap between neighbours.
-  double group = width * 0.8;
+  double group = width * 0.9;
   double slot = group / columns;
   double first = plotLeft + (width - group) / 2.0;
   double bar = std::max(1.0, slot * 0.75);

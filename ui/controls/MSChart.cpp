@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "ui/controls/ChartGeometry.h"
@@ -19,9 +20,11 @@ struct ChartState {
   double valueMin = 0;
   double valueMax = 100;
   int majorDivisions = 10;
-  int minorDivisions = 1;
   std::wstring valueTitle;
 
+  // Kept as set, nothing drawn depends on them yet: the rows carry no labels,
+  // and major divisions are drawn at most as ticks, never split further.
+  int minorDivisions = 1;
   bool categoryAuto = true;
   int divisionsPerLabel = 1;
   int divisionsPerTick = 1;
@@ -36,6 +39,7 @@ struct ChartState {
   HFONT givenFont = nullptr;  // from WM_SETFONT, owned by the dialog
   GdiFont font;
   GdiFont titleFont;
+  GdiFont smallFont;  // value labels too wide for the normal one
   RECT plot = {0, 0, 0, 0};
 
   int Rows() const { return static_cast<int>(data.size()); }
@@ -96,6 +100,10 @@ void MakeFonts(ChartState& state, HDC dc) {
   base.lfQuality = CLEARTYPE_QUALITY;
   if (!ChineseFace().empty()) lstrcpynW(base.lfFaceName, ChineseFace().c_str(), LF_FACESIZE);
   state.font.Reset(CreateFontIndirectW(&base));
+  LONG height = base.lfHeight;
+  base.lfHeight = height * 4 / 5;
+  state.smallFont.Reset(CreateFontIndirectW(&base));
+  base.lfHeight = height;
   base.lfWeight = FW_BOLD;
   base.lfHeight = base.lfHeight * 5 / 4;
   state.titleFont.Reset(CreateFontIndirectW(&base));
@@ -203,12 +211,18 @@ void PaintBars(HDC dc, const ChartState& state, const Axis& axis, int lineHeight
       if (IsClipped(values[static_cast<std::size_t>(c)], axis.max))
         PaintBreak(dc, span, bar.top, background);
     }
-    // Value labels: with the decimals of money when every label fits its slot.
-    int slot = (right - left) * 4 / 5 / columns;
-    bool decimals = true;
-    for (int c = 0; c < columns; ++c)
-      if (TextWidth(dc, ValueLabelText(values[static_cast<std::size_t>(c)], true)) > slot)
-        decimals = false;
+    // Value labels: the decimals of money when every label fits its slot,
+    // else whole numbers, else whole numbers in the small font.
+    int slot = (right - left) * 9 / 10 / columns - 4;
+    auto fits = [&](bool decimals) {
+      for (int c = 0; c < columns; ++c)
+        if (TextWidth(dc, ValueLabelText(values[static_cast<std::size_t>(c)], decimals)) > slot)
+          return false;
+      return true;
+    };
+    bool decimals = fits(true);
+    std::optional<SelectGuard> small;
+    if (!decimals && !fits(false)) small.emplace(dc, state.smallFont.Get());
     for (int c = 0; c < columns; ++c) {
       if (state.labelPositions[static_cast<std::size_t>(c)] != ChartLabelPosition::Above) continue;
       const BarSpan& span = spans[static_cast<std::size_t>(c)];
@@ -261,7 +275,7 @@ void Render(ChartState& state, HDC dc, const RECT& client) {
   if (state.legend && state.Columns() > 0) {
     int widest = 0;
     for (const std::wstring& label : state.labels) widest = std::max(widest, TextWidth(dc, label));
-    legendLeft = inner.right - (line * 2 / 3 + line / 3 + widest);
+    legendLeft = inner.right - pad / 2 - (line * 2 / 3 + line / 3 + widest);
     inner.right = legendLeft - pad * 2;
   }
   if (!state.valueTitle.empty()) {
@@ -326,6 +340,7 @@ LRESULT CALLBACK ChartProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       state->givenFont = reinterpret_cast<HFONT>(wParam);
       state->font.Reset();
       state->titleFont.Reset();
+      state->smallFont.Reset();
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_GETFONT:
