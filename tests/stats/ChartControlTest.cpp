@@ -207,3 +207,28 @@ TEST(ChartControlTest, LegendShowsFiveDistinctColours) {
   }
   EXPECT_EQ(colours.size(), 5u);
 }
+
+TEST(ChartControlTest, ValueLabelsOfLargeAmountsKeepApart) {
+  // Years of records: every amount is far beyond the axis, all labels in one row.
+  const std::vector<double> values = {822500, 8822500, 3959289, 880000, 82345678};
+  for (auto [width, height] : {std::pair{460, 290}, std::pair{400, 260}}) {
+    ChartPicture picture(width, height, values);
+    const RECT& plot = picture.Plot();
+    std::vector<int> centres;
+    for (int c = 1; c <= 5; ++c) {
+      std::vector<int> xs = picture.ColumnsOf(CMSChart::SeriesColour(c));
+      ASSERT_FALSE(xs.empty()) << "column " << c;
+      centres.push_back((xs.front() + xs.back()) / 2);
+    }
+    // Digits of one label stand a pixel or two apart; labels at least four.
+    for (std::size_t c = 1; c < centres.size(); ++c) {
+      int blank = 0, widest = 0;
+      for (int x = centres[c - 1] + 1; x < centres[c]; ++x) {
+        blank = picture.Inked(x, x + 1, plot.top - 20, plot.top - 1) ? 0 : blank + 1;
+        widest = std::max(widest, blank);
+      }
+      EXPECT_GE(widest, 4) << "the labels of columns " << c << " and " << c + 1
+                       << " run together at width " << width;
+    }
+  }
+}
