@@ -100,13 +100,13 @@ void MakeFonts(ChartState& state, HDC dc) {
   base.lfQuality = CLEARTYPE_QUALITY;
   if (!ChineseFace().empty()) lstrcpynW(base.lfFaceName, ChineseFace().c_str(), LF_FACESIZE);
   state.font.Reset(CreateFontIndirectW(&base));
-  LONG height = base.lfHeight;
-  base.lfHeight = height * 4 / 5;
-  state.smallFont.Reset(CreateFontIndirectW(&base));
-  base.lfHeight = height;
-  base.lfWeight = FW_BOLD;
-  base.lfHeight = base.lfHeight * 5 / 4;
-  state.titleFont.Reset(CreateFontIndirectW(&base));
+  LOGFONTW small = base;
+  small.lfHeight = base.lfHeight * 4 / 5;
+  state.smallFont.Reset(CreateFontIndirectW(&small));
+  LOGFONTW title = base;
+  title.lfHeight = base.lfHeight * 5 / 4;
+  title.lfWeight = FW_BOLD;
+  state.titleFont.Reset(CreateFontIndirectW(&title));
 }
 
 int TextWidth(HDC dc, const std::wstring& text) {
@@ -157,8 +157,7 @@ void PaintValueAxis(HDC dc, const ChartState& state, const Axis& axis, int lineH
   GdiPen axisPen(CreatePen(PS_SOLID, 1, kAxisColour));
   for (int i = 0; i <= axis.divisions; i += every) {
     double value = axis.min + (axis.max - axis.min) * i / axis.divisions;
-    int y = state.plot.bottom - static_cast<int>(static_cast<long long>(plotHeight) * i /
-                                                 axis.divisions);
+    int y = ValueY(state, axis, value);  // the row a bar of this value reaches
     if (i > 0) {
       SelectGuard pen(dc, grid.Get());
       Line(dc, state.plot.left, y, state.plot.right, y);
@@ -212,8 +211,11 @@ void PaintBars(HDC dc, const ChartState& state, const Axis& axis, int lineHeight
         PaintBreak(dc, span, bar.top, background);
     }
     // Value labels: the decimals of money when every label fits its slot,
-    // else whole numbers, else whole numbers in the small font.
-    int slot = (right - left) * 9 / 10 / columns - 4;
+    // else whole numbers, else whole numbers in the small font. A slot is
+    // the distance between neighbouring bars, less a gap.
+    auto centre = [](const BarSpan& span) { return (span.left + span.right) / 2; };
+    int pitch = columns > 1 ? centre(spans[1]) - centre(spans[0]) : right - left;
+    int slot = pitch - 4;
     auto fits = [&](bool decimals) {
       for (int c = 0; c < columns; ++c)
         if (TextWidth(dc, ValueLabelText(values[static_cast<std::size_t>(c)], decimals)) > slot)
@@ -228,8 +230,8 @@ void PaintBars(HDC dc, const ChartState& state, const Axis& axis, int lineHeight
       const BarSpan& span = spans[static_cast<std::size_t>(c)];
       double value = values[static_cast<std::size_t>(c)];
       int top = ValueY(state, axis, value);
-      int centre = (span.left + span.right) / 2;
-      RECT label = {centre - slot, top - lineHeight - 2, centre + slot, top - 2};
+      int middle = centre(span);
+      RECT label = {middle - slot, top - lineHeight - 2, middle + slot, top - 2};
       Text(dc, ValueLabelText(value, decimals), label, DT_CENTER | DT_BOTTOM, kTextColour);
     }
   }
