@@ -274,6 +274,13 @@
 
 
 // Chart window (ui/stats/)
+#define IDD_CHART 177
+#define IDC_CHART_CONTROL 1116
+#define IDC_CHART_MONTH 1118
+#define IDC_CHART_RANGE 1119
+#define IDC_CHART_ALL 1027
+#define IDC_CHART_START 1120
+#define IDC_CHART_END 1117
 
 
 // Drawn controls, web panels and the about box (ui/controls/, app/)

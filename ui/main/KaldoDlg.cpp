@@ -14,13 +14,14 @@
 #include "app/SetSYS.h"
 #include "res/resource.h"
 #include "ui/controls/WebADDLG.h"
+#include "ui/editors/VehicInfo.h"
 #include "ui/main/ChangeOdo.h"
 #include "ui/main/CheckClock.h"
 #include "ui/main/LeadingDlg.h"
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
-#include "ui/editors/VehicInfo.h"
+#include "ui/stats/MyChart.h"
 #include "update/VersionCheck.h"
 #include "win/Clock.h"
 #include "win/DataExchange.h"
@@ -720,7 +721,7 @@ bool CMainDlg::OnCommand(int id, int code) {
       ShowDueReminders();
       return true;
     case IDC_MAIN_CHART:
-      // The chart window joins here when it is built.
+      ShowChart();
       return true;
     case IDC_MAIN_HELP:
       OpenWithShell(L"Motavo.chm");
@@ -766,7 +767,7 @@ bool CMainDlg::OnMenuCommand(int id) {
       OnCancel();
       return true;
     case ID_VIEW_CHART:
-      // The chart window joins here when it is built.
+      ShowChart();
       return true;
     case ID_HELP_ABOUT: {
       CAboutDlg about(Handle());
@@ -815,6 +816,16 @@ void CMainDlg::CheckForUpdate() { CheckVersionAndLaunchUpdater(Handle()); }
 void CMainDlg::OpenWithShell(const std::wstring& target) {
   // Failures are the shell's to report; the program says nothing.
   ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+void CMainDlg::ShowChart() {
+  CChartDlg chart(Handle());
+  chart.UseDatabase(*m_database);
+  chart.SetCarID(m_carId);
+  auto number = [](const std::wstring& text) { return std::wcstof(text.c_str(), nullptr); };
+  chart.SetMonthTotals(number(m_monthMaintenance), number(m_monthRepair), number(m_monthFuel),
+                       number(m_monthOther), number(m_monthFees), number(m_monthTotal));
+  chart.DoModal();
 }
 
 void CMainDlg::ShowDueReminders() {

@@ -115,6 +115,7 @@ class CMainDlg : public CDialog {
   void OnOnlineAnswer(bool accepted);
   void ShowNoCarPrompt();
   void ShowDueReminders();
+  void ShowChart();
   void CheckForUpdate();
   void OpenWithShell(const std::wstring& target);
   void Cleanup();
