@@ -274,7 +274,20 @@
 
 
 // Chart window (ui/stats/)
+#define IDD_CHART 177
+#define IDC_CHART_CONTROL 1116
+#define IDC_CHART_MONTH 1118
+#define IDC_CHART_RANGE 1119
+#define IDC_CHART_ALL 1027
+#define IDC_CHART_START 1120
+#define IDC_CHART_END 1117
 
 
 // Drawn controls, web panels and the about box (ui/controls/, app/)
 
+
+// Web panels and the about box
+#define IDD_ABOUTBOX 100
+#define IDC_ABOUT_PICTURE 1070
+#define IDD_WEB_AD 185
+#define IDC_WEB_AD_BROWSER 1055

@@ -3,7 +3,7 @@
 // loaded, and its painter.
 #include <windows.h>
 
-#include "skin/Gdi.h"
+#include "win/Gdi.h"
 
 class CSkinButton {
  public:

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "skin/Gdi.h"
+#include "win/Gdi.h"
 
 // Read by the frame painter; after every load all ten have a value.
 struct FrameSkin {

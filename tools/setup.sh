@@ -14,6 +14,7 @@ packages=(
   fonts-wine fonts-wqy-microhei locales dpkg-dev googletest python3
   sqlite3 curl
   qemu-user-static wine32:i386
+  fp-utils
 )
 
 # The 32-bit release is run by 32-bit Wine: its packages come from the i386 architecture.

@@ -87,6 +87,7 @@ ensure_prefix() {
 # Wine finds Marlett, the glyphs of the caption buttons, only in the prefix.
 install_fonts() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
   [ -f "$fonts/marlett.ttf" ] || cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 }
 

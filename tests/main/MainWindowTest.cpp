@@ -495,10 +495,11 @@ TEST_F(MainWindowTest, OnlineCheckEveryFiveSecondsUntilAccepted) {
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE))) << "refused: picture stays";
   PumpFor(dlg, 5200);
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE)))
-      << "accepted, but with no web panel in the container the picture stays";
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL))) << "no blank box";
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE)))
+      << "accepted: the web panel replaces the picture";
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL)));
   PumpFor(dlg, 5200);
   EXPECT_EQ(asked.size(), 2u) << "an accepted check is not repeated";
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL))) << "the panel stays";
   EXPECT_TRUE(offThread) << "the check must not hold the window";
 }

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "ui/editors/RecordRules.h"
 #include "ui/editors/VehicleProfile.h"
 #include "win/Text.h"
 
@@ -74,8 +75,8 @@ TEST(ProfileNumbers, PageTextsReadAsTheStoredValuesExpect) {
       {"negative", L"-3.5", L"-3.50", L"-3.5", -3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utf8(MoneyText(ReadNumber(c.text))), Utf8(c.money)) << c.name;
-    EXPECT_EQ(Utf8(RateText(ReadNumber(c.text))), Utf8(c.rate)) << c.name;
+    EXPECT_EQ(Utf8(MoneyText(LeadingNumber(c.text))), Utf8(c.money)) << c.name;
+    EXPECT_EQ(Utf8(RateText(LeadingNumber(c.text))), Utf8(c.rate)) << c.name;
     EXPECT_EQ(ReadInteger(c.text), c.integer) << c.name;
   }
 }

@@ -100,7 +100,7 @@ def make_handler(routes, options):
             if www not in target.parents or not target.is_file():
                 self.respond(404, {"Content-Type": "text/plain"}, b"not found")
                 return
-            kind = "text/html; charset=utf-8" if target.suffix == ".html" else "application/octet-stream"
+            kind = "text/html; charset=utf-8" if target.suffix in (".html", ".htm") else "application/octet-stream"
             self.respond(200, {"Content-Type": kind}, target.read_bytes())
 
         do_GET = do_POST = do_HEAD = dispatch

@@ -73,6 +73,11 @@ bool CWebBrowser2::CreateInPlaceOf(HWND placeholder) {
   return true;
 }
 
+IWebBrowser2* CWebBrowser2::Automation() const {
+  if (m_browser) m_browser->AddRef();
+  return m_browser;
+}
+
 void CWebBrowser2::Navigate(const std::wstring& address) {
   if (!m_browser) return;
   BSTR url = SysAllocString(address.c_str());

@@ -23,6 +23,10 @@ class CWebBrowser2 {
   // The browser window, or the placeholder while there is none.
   HWND Window() const { return m_window; }
 
+  // The browser's automation interface with a reference for the caller to
+  // release, or nullptr while there is no browser.
+  IWebBrowser2* Automation() const;
+
   // Starts loading the address; no flags, frame, post data or headers.
   void Navigate(const std::wstring& address);
 

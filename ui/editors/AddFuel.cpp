@@ -3,7 +3,7 @@
 #include "res/resource.h"
 #include "ui/editors/ReadingField.h"
 #include "ui/editors/RecordRules.h"
-#include "ui/editors/Setclock.h"
+#include "ui/editors/ReminderButton.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 
@@ -128,13 +128,9 @@ bool CFuelDlg::OnCommand(int id, int code) {
     case IDC_FUEL_EXIT:
       EndDialog(IDCANCEL);
       return true;
-    case IDC_FUEL_REMINDER: {
-      CReminderDlg reminder(Handle(), m_database);
-      reminder.SetEditMode(0);
-      reminder.SetCarID(m_carId);
-      reminder.DoModal();
+    case IDC_FUEL_REMINDER:
+      OpenReminderEditor(Handle(), m_database, m_carId);
       return true;
-    }
     default:
       return CDialog::OnCommand(id, code);
   }

@@ -2,7 +2,7 @@
 
 #include "res/resource.h"
 #include "ui/editors/RecordRules.h"
-#include "ui/editors/Setclock.h"
+#include "ui/editors/ReminderButton.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 
@@ -62,13 +62,9 @@ bool CPaymentDlg::OnCommand(int id, int code) {
     case IDC_PAYMENT_SAVE:
       Save();
       return true;
-    case IDC_PAYMENT_REMINDER: {
-      CReminderDlg reminder(Handle(), m_database);
-      reminder.SetEditMode(0);
-      reminder.SetCarID(m_carId);
-      reminder.DoModal();
+    case IDC_PAYMENT_REMINDER:
+      OpenReminderEditor(Handle(), m_database, m_carId);
       return true;
-    }
     default:
       return CDialog::OnCommand(id, code);
   }

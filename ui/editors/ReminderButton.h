@@ -1,6 +1,6 @@
 #pragma once
-// The reminder buttons of the maintenance editor and the part picker: both
-// open the reminder editor in add mode for their car, with nothing else preset.
+// The reminder buttons of the record editors and the part picker: each opens
+// the reminder editor in add mode for its car, with nothing else preset.
 #include <windows.h>
 
 #include "data/CarDatabase.h"

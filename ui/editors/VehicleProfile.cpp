@@ -1,5 +1,7 @@
 #include "ui/editors/VehicleProfile.h"
 
+#include "ui/editors/RecordRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -40,9 +42,9 @@ std::wstring Value(const VehicleRecord& record, const VehicleColumn& column,
     case F::Integer:
       return Number(ReadInteger(text));
     case F::Money:
-      return Quoted(MoneyText(ReadNumber(text)));
+      return Quoted(MoneyText(LeadingNumber(text)));
     case F::Rate:
-      return Quoted(RateText(ReadNumber(text)));
+      return Quoted(RateText(LeadingNumber(text)));
     case F::Date: {
       std::optional<DateParts> date = ParseDate(text);
       return Quoted(date ? DateText(*date) : std::wstring());
@@ -188,33 +190,6 @@ std::wstring RemoveBlanks(const std::wstring& text) {
   return kept;
 }
 
-double ReadNumber(const std::wstring& text) {
-  // The longest leading [+-]digits[.digits][e[+-]digits], as a C library
-  // would read it, but never a word such as "inf" or a hexadecimal form.
-  std::size_t at = 0;
-  while (at < text.size() && (text[at] == L' ' || text[at] == L'\t')) ++at;
-  std::size_t start = at;
-  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
-  std::size_t digits = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == L'.') {
-    ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  }
-  if (digits == 0) return 0;
-  if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == L'+' || text[exponent] == L'-')) ++exponent;
-    if (exponent < text.size() && IsDigit(text[exponent])) {
-      at = exponent;
-      while (at < text.size() && IsDigit(text[at])) ++at;
-    }
-  }
-  std::wstring number = text.substr(start, at - start);
-  double value = std::wcstod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
-}
-
 int ReadInteger(const std::wstring& text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == L' ' || text[at] == L'\t')) ++at;
@@ -242,9 +217,9 @@ std::wstring RateText(double value) {
 
 std::optional<std::wstring> MonthlyPayment(const std::wstring& amount, const std::wstring& term,
                                            const std::wstring& rate) {
-  double years = ReadNumber(RemoveBlanks(term));
+  double years = LeadingNumber(RemoveBlanks(term));
   if (!(years > 0)) return std::nullopt;
-  double payment = (ReadNumber(rate) + 1) * (ReadNumber(RemoveBlanks(amount)) / years / 12);
+  double payment = (LeadingNumber(rate) + 1) * (LeadingNumber(RemoveBlanks(amount)) / years / 12);
   if (!std::isfinite(payment)) return std::nullopt;
   return Printf(L"%0.2f", payment);
 }

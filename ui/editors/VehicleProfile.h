@@ -45,9 +45,8 @@ void PrepareForSave(VehicleRecord& record, bool newVehicle);
 // Every blank (space, tab) and line break removed; a field of blanks only is empty.
 std::wstring RemoveBlanks(const std::wstring& text);
 
-// A page text read as a number the way the stored values expect: the leading
-// decimal number, 0 when there is none (also for "inf", "nan" and overflow).
-double ReadNumber(const std::wstring& text);
+// Page texts are read as numbers with LeadingNumber (RecordRules.h): the
+// leading decimal number, 0 when there is none (also for "inf", "nan" and overflow).
 // The leading whole number (the digits before any decimal point), kept
 // within the range of int.
 int ReadInteger(const std::wstring& text);

@@ -10,15 +10,18 @@
 #include <thread>
 
 #include "account/LoginDLG.h"
+#include "app/AboutDlg.h"
 #include "app/SetSYS.h"
 #include "res/resource.h"
+#include "ui/controls/WebADDLG.h"
+#include "ui/editors/VehicInfo.h"
 #include "ui/main/ChangeOdo.h"
 #include "ui/main/CheckClock.h"
 #include "ui/main/LeadingDlg.h"
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
-#include "ui/editors/VehicInfo.h"
+#include "ui/stats/MyChart.h"
 #include "update/VersionCheck.h"
 #include "win/Clock.h"
 #include "win/DataExchange.h"
@@ -40,6 +43,7 @@ constexpr UINT kTrayMessage = WM_USER + 200;
 constexpr UINT kOnlineAnswerMessage = WM_APP + 1;
 constexpr UINT kFirstPaintMessage = WM_APP + 2;
 constexpr int kExpandHeight = 261;
+constexpr PixelSize kAdPanelSize{300, 150};
 constexpr COLORREF kPictureBackground = RGB(238, 236, 240);
 
 constexpr int kCarControls[] = {IDC_MAIN_ADD,       IDC_MAIN_PROFILE,  IDC_MAIN_CHART,
@@ -717,7 +721,7 @@ bool CMainDlg::OnCommand(int id, int code) {
       ShowDueReminders();
       return true;
     case IDC_MAIN_CHART:
-      // The chart window joins here when it is built.
+      ShowChart();
       return true;
     case IDC_MAIN_HELP:
       OpenWithShell(L"Motavo.chm");
@@ -763,9 +767,13 @@ bool CMainDlg::OnMenuCommand(int id) {
       OnCancel();
       return true;
     case ID_VIEW_CHART:
-    case ID_HELP_ABOUT:
-      // The chart window and the about box join here when they are built.
+      ShowChart();
       return true;
+    case ID_HELP_ABOUT: {
+      CAboutDlg about(Handle());
+      about.DoModal();
+      return true;
+    }
     case ID_VIEW_REMINDERS:
       ShowDueReminders();
       return true;
@@ -808,6 +816,16 @@ void CMainDlg::CheckForUpdate() { CheckVersionAndLaunchUpdater(Handle()); }
 void CMainDlg::OpenWithShell(const std::wstring& target) {
   // Failures are the shell's to report; the program says nothing.
   ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+void CMainDlg::ShowChart() {
+  CChartDlg chart(Handle());
+  chart.UseDatabase(*m_database);
+  chart.SetCarID(m_carId);
+  auto number = [](const std::wstring& text) { return std::wcstof(text.c_str(), nullptr); };
+  chart.SetMonthTotals(number(m_monthMaintenance), number(m_monthRepair), number(m_monthFuel),
+                       number(m_monthOther), number(m_monthFees), number(m_monthTotal));
+  chart.DoModal();
 }
 
 void CMainDlg::ShowDueReminders() {
@@ -921,9 +939,14 @@ void CMainDlg::OnOnlineAnswer(bool accepted) {
     SetTimer(Handle(), kOnlineCheckTimer, kOnlineCheckMs, nullptr);
     return;
   }
-  // The web advertisement panel replaces the picture; an empty container
-  // would only show a blank box, so the picture stays until a panel is there.
-  if (!GetWindow(Item(IDC_MAIN_AD_PANEL), GW_CHILD)) return;
+  // The web advertisement panel replaces the picture for the rest of the run.
+  if (!m_adPanel) {
+    auto panel = std::make_unique<CWebAdDlg>(Item(IDC_MAIN_AD_PANEL));
+    if (!panel->Create()) return;  // no panel: the picture stays
+    SetWindowPos(panel->Handle(), nullptr, 0, 0, kAdPanelSize.width, kAdPanelSize.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_adPanel = std::move(panel);
+  }
   ShowWindow(Item(IDC_MAIN_AD_PANEL), SW_SHOW);
   ShowWindow(Item(IDC_MAIN_AD_PICTURE), SW_HIDE);
 }

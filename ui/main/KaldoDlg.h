@@ -15,6 +15,8 @@
 #include "ui/editors/RecordEditors.h"
 #include "win/Dialog.h"
 
+class CWebAdDlg;
+
 using RecordEditor = std::function<RecordEditResult(HWND owner, const RecordEditRequest&)>;
 
 // The vehicle profile sheet: mode 0 new car, 1 change; the ID of the car it
@@ -113,6 +115,7 @@ class CMainDlg : public CDialog {
   void OnOnlineAnswer(bool accepted);
   void ShowNoCarPrompt();
   void ShowDueReminders();
+  void ShowChart();
   void CheckForUpdate();
   void OpenWithShell(const std::wstring& target);
   void Cleanup();
@@ -141,6 +144,7 @@ class CMainDlg : public CDialog {
   CPictureEx m_carPicture;
   CPictureEx m_adPicture;
   CWebBrowser2 m_news;
+  std::unique_ptr<CWebAdDlg> m_adPanel;  // in container 1057 from the first accepted check
   std::array<HBITMAP, 10> m_digitBitmaps{};  // owned, for the six odometer wheels
   std::array<int, 6> m_shownDigits{};
   HMENU m_menu = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Small owners of GDI objects for the skin painters: each frees what it made.
+// Small owners of GDI objects for the painting code: each frees what it made.
 #include <windows.h>
 
 #include <utility>
