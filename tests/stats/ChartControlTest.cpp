@@ -121,6 +121,7 @@ class ChartPicture {
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
   }
   const RECT& Plot() const { return m_plot; }
+  HWND Window() const { return m_window; }
 
   // The pixel columns of the plot's bottom row that have the colour.
   std::vector<int> ColumnsOf(COLORREF colour) const {
@@ -231,4 +232,15 @@ TEST(ChartControlTest, ValueLabelsOfLargeAmountsKeepApart) {
                        << " run together at width " << width;
     }
   }
+}
+
+TEST(ChartControlTest, LegendReadsAsTheWindowText) {
+  ChartPicture picture(460, 290, {1, 2, 3});
+  wchar_t text[64] = {};
+  int length = GetWindowTextW(picture.Window(), text, 64);
+  EXPECT_STREQ(text, L"图例1\r\n图例2\r\n图例3") << "what a screen reader gets from the chart";
+  EXPECT_EQ(length, GetWindowTextLengthW(picture.Window()));
+  wchar_t shortBuffer[4] = {};
+  GetWindowTextW(picture.Window(), shortBuffer, 4);
+  EXPECT_STREQ(shortBuffer, L"图例1") << "a short buffer gets the beginning, terminated";
 }

@@ -304,6 +304,17 @@ void Render(ChartState& state, HDC dc, const RECT& client) {
   if (state.legend) PaintLegend(dc, state, legendLeft, line);
 }
 
+// The chart's window text is what its legend says, one line per column:
+// what a screen reader, or another program reading the window, gets.
+std::wstring LegendText(const ChartState& state) {
+  std::wstring text;
+  for (const std::wstring& label : state.labels) {
+    if (!text.empty()) text += L"\r\n";
+    text += label;
+  }
+  return text;
+}
+
 LRESULT CALLBACK ChartProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<ChartState*>(GetWindowLongPtrW(hwnd, 0));
   switch (message) {
@@ -347,6 +358,19 @@ LRESULT CALLBACK ChartProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_GETFONT:
       return state ? reinterpret_cast<LRESULT>(state->givenFont) : 0;
+    case WM_GETTEXTLENGTH:
+      if (!state) break;
+      return static_cast<LRESULT>(LegendText(*state).size());
+    case WM_GETTEXT: {
+      if (!state) break;
+      auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      std::wstring text = LegendText(*state);
+      std::size_t length = std::min<std::size_t>(text.size(), wParam - 1);
+      text.copy(buffer, length);
+      buffer[length] = L'\0';
+      return static_cast<LRESULT>(length);
+    }
     case WM_SIZE:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
