@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -302,6 +303,7 @@ class FirstWeekTest : public testing::Test {
   void EveryTab();
   void ChangesAndDeletion();
   void OdometerByHand();
+  void Chart();
   void LoginOfflineFromNowOn();
   void RestartOffline();
   void AsItWas();
@@ -442,6 +444,10 @@ void FirstWeekTest::FillUps() {
   m_driver.SetDate(fuel, IDC_FUEL_DATE, DealerDay());
   m_driver.SetText(fuel, IDC_FUEL_ODOMETER, L"820");
   m_driver.SetText(fuel, IDC_FUEL_INFO, L"92#");
+  // Saved before the money is typed: the form asks for it and stays open.
+  m_driver.Press(fuel, IDC_FUEL_SAVE);
+  ASSERT_TRUE(m_driver.AnswerMessage(L"请注意，标有\"*\"为必填项。", MB_OK, IDOK, L"fuel-no-money"));
+  ASSERT_TRUE(IsWindowVisible(fuel));
   m_driver.SetText(fuel, IDC_FUEL_MONEY, L"300");
   m_driver.SetText(fuel, IDC_FUEL_PRICE, L"7.5");
   EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"40.00") << "300 yuan at 7.50 a litre";
@@ -560,6 +566,10 @@ void FirstWeekTest::ReminderAtTheOdometer() {
   EXPECT_TRUE(m_driver.Checked(reminder, IDC_REMINDER_DATE_OR_KM));
   EXPECT_EQ(m_driver.Text(reminder, IDC_REMINDER_KILOMETRES), L"1250")
       << "the form proposes the car's reading";
+  std::vector<std::wstring> offered =
+      m_driver.ComboItems(GetDlgItem(reminder, IDC_REMINDER_DESCRIPTION));
+  EXPECT_NE(std::find(offered.begin(), offered.end(), L"保养-首次保养"), offered.end())
+      << "the service described today is not offered as a reminder";
   m_driver.SetText(reminder, IDC_REMINDER_DESCRIPTION, L"换机油");
   m_driver.SetDate(reminder, IDC_REMINDER_DATE, m_reminderDay);
   m_driver.SetText(reminder, IDC_REMINDER_DETAILS, L"首保前");
@@ -659,6 +669,9 @@ void FirstWeekTest::ChangesAndDeletion() {
   HWND fee = Open(IDC_MAIN_MODIFY, L"支出/缴费记录");
   ASSERT_NE(fee, nullptr);
   EXPECT_EQ(m_driver.Text(fee, IDC_PAYMENT_DESCRIPTION), L"车船税");
+  EXPECT_EQ(Show(m_driver.ComboItems(GetDlgItem(fee, IDC_PAYMENT_DESCRIPTION))),
+            Show({L" ", L"车船税"}))
+      << "the fees described before are offered";
   m_driver.SetText(fee, IDC_PAYMENT_MONEY, L"480");
   m_driver.Shot(fee, L"fee-modify");
   ASSERT_NO_FATAL_FAILURE(Finish(fee, IDC_PAYMENT_SAVE));
@@ -710,6 +723,36 @@ void FirstWeekTest::OdometerByHand() {
   ASSERT_TRUE(m_driver.WaitGone(odometer));
   // The figures take their readings from the records, not from the odometer.
   ExpectFigures(kAfterTheChanges, "after the odometer update");
+}
+
+// The chart's legend gives each category's share of the period's total.
+void FirstWeekTest::Chart() {
+  HWND chart = Open(IDC_MAIN_CHART, L"图表");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(m_driver.Checked(chart, IDC_CHART_MONTH));
+  // This month: 385 + 270 + 480 = 1135 -> 33.92 %, 23.79 %, 42.29 %.
+  EXPECT_EQ(ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL)),
+            "保养:33.92%\r\n维修:0.00%\r\n燃料:23.79%\r\n支出:0.00%\r\n缴费:42.29%");
+  m_driver.Shot(chart, L"chart-month");
+  // The whole history adds the dealer's fill-up: 385 + 570 + 480 = 1435
+  // -> 26.83 %, 39.72 %, 33.45 %.
+  m_driver.Click(chart, IDC_CHART_ALL);
+  EXPECT_TRUE(m_driver.WaitFor([&] {
+    return m_driver.Text(chart, IDC_CHART_CONTROL) ==
+           L"保养:26.83%\r\n维修:0.00%\r\n燃料:39.72%\r\n支出:0.00%\r\n缴费:33.45%";
+  })) << "whole history: " << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
+  m_driver.Shot(chart, L"chart-history");
+  // A range of this month's days leaves the dealer's fill-up out again.
+  SYSTEMTIME first = Today();
+  first.wDay = 1;
+  m_driver.SetDate(chart, IDC_CHART_START, first);
+  m_driver.SetDate(chart, IDC_CHART_END, Today());
+  m_driver.Click(chart, IDC_CHART_RANGE);
+  EXPECT_TRUE(m_driver.WaitFor([&] {
+    return m_driver.Text(chart, IDC_CHART_CONTROL) ==
+           L"保养:33.92%\r\n维修:0.00%\r\n燃料:23.79%\r\n支出:0.00%\r\n缴费:42.29%";
+  })) << "this month's days: " << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
+  ASSERT_NO_FATAL_FAILURE(Finish(chart, IDCANCEL));
 }
 
 void FirstWeekTest::LoginOfflineFromNowOn() {
@@ -801,6 +844,7 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   ASSERT_NO_FATAL_FAILURE(EveryTab());
   ASSERT_NO_FATAL_FAILURE(ChangesAndDeletion());
   ASSERT_NO_FATAL_FAILURE(OdometerByHand());
+  ASSERT_NO_FATAL_FAILURE(Chart());
   ASSERT_NO_FATAL_FAILURE(LoginOfflineFromNowOn());
   ASSERT_NO_FATAL_FAILURE(CloseProgram());
   wchar_t webLogin[8] = {};
