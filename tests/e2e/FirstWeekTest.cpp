@@ -307,6 +307,7 @@ class FirstWeekTest : public testing::Test {
   void LoginOfflineFromNowOn();
   void RestartOffline();
   void AsItWas();
+  void ProfileChanged();
   void StoredAsExpected();
 
   MotavoDriver m_driver{ShotFolder()};
@@ -788,6 +789,7 @@ void FirstWeekTest::AsItWas() {
     ListContent now = ListOfTab(tab);
     EXPECT_EQ(now.rows, before.rows) << "the records of tab " << tab << " changed on the way";
   }
+  ASSERT_NO_FATAL_FAILURE(ProfileChanged());
   // The reading typed in before is the one the odometer form proposes now.
   HWND odometer = Open(IDC_MAIN_ODOMETER, L"更新里程表");
   ASSERT_NE(odometer, nullptr);
@@ -830,6 +832,39 @@ void FirstWeekTest::StoredAsExpected() {
   sqlite3_close(db);
 }
 
+// The car's file opens with what was stored a week ago, and a change to it
+// keeps the photo and the reading.
+void FirstWeekTest::ProfileChanged() {
+  HWND sheet = Open(IDC_MAIN_PROFILE, L"爱车档案");
+  ASSERT_NE(sheet, nullptr);
+  HWND basic = m_driver.PageWith(sheet, IDC_CAR_MAKER);
+  ASSERT_NE(basic, nullptr);
+  EXPECT_EQ(m_driver.Text(basic, IDC_CAR_MAKER), L"一汽大众");
+  EXPECT_EQ(m_driver.Text(basic, IDC_CAR_MODEL), L"速腾 1.6");
+  EXPECT_EQ(m_driver.Text(basic, IDC_CAR_VIN), L"LFV2A21K8A3000001");
+  EXPECT_EQ(m_driver.Text(basic, IDC_CAR_ODOMETER), L"1500");
+  HWND purchase = m_driver.PageWith(sheet, IDC_CAR_PURCHASE_PRICE);
+  ASSERT_NE(purchase, nullptr);
+  SYSTEMTIME bought = m_driver.Date(purchase, IDC_CAR_PURCHASE_DATE);
+  EXPECT_EQ(DateText(bought), DateText(DealerDay()));
+  // 128000 + 2000 + 10940
+  EXPECT_EQ(m_driver.Text(purchase, IDC_CAR_PURCHASE_TOTAL), L"140940");
+  m_driver.Press(sheet, IDC_VEHICLE_BODY);
+  HWND body = m_driver.PageWith(sheet, IDC_CAR_CHANGE_PICTURE);
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(m_driver.WaitFor([&] { return IsWindowVisible(body) != 0; }));
+  EXPECT_EQ(m_driver.Text(body, IDC_CAR_PAINT_CODE), L"糖果白");
+  m_driver.SetText(body, IDC_CAR_DOOR_KEY, L"遥控");
+  m_driver.Shot(sheet, L"profile-change");
+  m_driver.Click(sheet, IDOK);
+  ASSERT_TRUE(m_driver.WaitGone(sheet)) << "the car profile stayed open after 保 存";
+  ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(m_main, IDC_MAIN_CARS) == kCarName; }));
+  RECT picture;
+  GetWindowRect(Item(IDC_MAIN_PICTURE), &picture);
+  EXPECT_EQ(picture.right - picture.left, 240) << "the photo is gone after the change";
+  ExpectFigures(kAfterTheChanges, "after the car's file changed");
+}
+
 TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   // Day one: a new account, online, and the car through the guide.
   ASSERT_NO_FATAL_FAILURE(FirstLoginOnline());
@@ -856,6 +891,7 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   ASSERT_NO_FATAL_FAILURE(RestartOffline());
   ASSERT_NO_FATAL_FAILURE(AsItWas());
   ASSERT_NO_FATAL_FAILURE(CloseProgram());
+  ASSERT_NO_FATAL_FAILURE(StoredAsExpected());
 }
 
 }  // namespace
