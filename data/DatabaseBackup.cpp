@@ -267,8 +267,8 @@ CDatabaseBackup::RecoveryResult CDatabaseBackup::RecoverIfDamaged(const Calendar
   std::wstring damagedName = DamagedDatabaseName(today, now);
   std::wstring question = L"数据库文件已损坏，无法正常使用：\n" + database + L"\n\n可以用 " +
                           DayText(*BackupCopyDate(good)) + L" 的备份副本恢复：\n" + folder + good +
-                          L"\n\n是否恢复？\n单击“是”恢复，损坏的文件另存为 " + damagedName +
-                          L"；单击“否”不恢复。";
+                          L"\n\n是否恢复？\n单击“是”恢复，损坏的文件另存为：\n" + damagedName +
+                          L"\n单击“否”不恢复，照常启动。";
   if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONWARNING) != IDYES)
     return RecoveryResult::Declined;
   Failure failure;
