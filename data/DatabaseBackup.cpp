@@ -169,7 +169,7 @@ bool CDatabaseBackup::CopyDatabase(const std::wstring& from, const std::wstring&
     return false;
   }
   if (QuickCheck(target.Get()) != DatabaseHealth::Sound) {
-    failure = {L"复制的结果未通过完整性检查 (quick_check)", to, {}};
+    failure = {L"复制的结果未通过完整性检查 (quick_check)，原文件可能已损坏", to, {}};
     return false;
   }
   if (target.Close() != SQLITE_OK) {
@@ -252,11 +252,14 @@ bool CDatabaseBackup::RestoreCopy(const std::wstring& copy, const std::wstring& 
 CDatabaseBackup::RecoveryResult CDatabaseBackup::RecoverIfDamaged(const CalendarDate& today,
                                                                   const TimeOfDay& now) {
   std::wstring database = DatabasePath();
-  if (!Exists(database) || CheckDatabaseFile(database) != DatabaseHealth::Damaged)
-    return RecoveryResult::Sound;
+  if (!Exists(database)) return RecoveryResult::Sound;
   std::wstring folder = BackupFolder();
+  std::vector<std::wstring> copies = BackupCopiesNewestFirst(FilesIn(folder));
+  // Without a copy there is nothing to offer, and the check is not worth its time.
+  if (copies.empty()) return RecoveryResult::NoGoodCopy;
+  if (CheckDatabaseFile(database) != DatabaseHealth::Damaged) return RecoveryResult::Sound;
   std::wstring good;
-  for (const std::wstring& copy : BackupCopiesNewestFirst(FilesIn(folder))) {
+  for (const std::wstring& copy : copies) {
     if (CheckDatabaseFile(folder + copy) == DatabaseHealth::Sound) {
       good = copy;
       break;

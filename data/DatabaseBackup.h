@@ -21,10 +21,11 @@ class CDatabaseBackup {
   CopyResult TakeDailyCopy(const CalendarDate& today);
 
   enum class RecoveryResult { Sound, NoGoodCopy, Declined, Restored, Failed };
-  // Before anything reads database.db: when it exists and fails to open or
-  // to pass quick_check, the user is offered the newest good copy. On yes the
-  // damaged file is kept aside under its damaged name and the copy takes its
-  // place. A missing database.db is not damaged: SQLite makes a new one.
+  // Before anything reads database.db: when there are copies and it fails
+  // to open or to pass quick_check, the user is offered the newest good copy.
+  // On yes the damaged file is kept aside under its damaged name and the copy
+  // takes its place. A missing database.db is not damaged: SQLite makes a new
+  // one. Without any copy nothing is checked and nothing changes.
   RecoveryResult RecoverIfDamaged(const CalendarDate& today, const TimeOfDay& now);
 
   std::wstring BackupFolder() const { return m_folder + kBackupFolderName + L"\\"; }

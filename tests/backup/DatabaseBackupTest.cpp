@@ -271,3 +271,51 @@ TEST_F(DatabaseBackupTest, WithoutDamageOrWithoutAGoodCopyStartIsUnchanged) {
     EXPECT_EQ(FilesIn(program.Backup()), copies);
   }
 }
+
+TEST_F(DatabaseBackupTest, ARestoreThatCannotFinishLeavesTheDamagedFileInPlace) {
+  struct Case {
+    const char* name;
+    // Prepares the obstacle; returns what must live while the restore runs.
+    std::function<std::shared_ptr<void>(SeededFolder&)> arrange;
+    const wchar_t* says;
+  } cases[] = {
+      {"read-only program folder",
+       [](SeededFolder& program) -> std::shared_ptr<void> {
+         auto lock = std::make_shared<UnwritableFolder>(program.Path());
+         if (!lock->Problem().empty()) {
+           ADD_FAILURE() << lock->Problem();
+           return nullptr;
+         }
+         return lock;
+       },
+       L"无法创建文件"},
+      {"the damaged name is taken",
+       [](SeededFolder& program) -> std::shared_ptr<void> {
+         WriteFileBytes(program.Path() + DamagedDatabaseName(kDay, kTime), "older");
+         return std::make_shared<int>(0);
+       },
+       L"无法将损坏的数据库文件另存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeededFolder program;
+    program.AddFuel(300);
+    CDatabaseBackup backup(program.Path());
+    ASSERT_EQ(backup.TakeDailyCopy(March(1)), CopyResult::Taken);
+    program.Damage();
+    std::string damaged = ReadFileBytes(program.Database());
+    std::shared_ptr<void> obstacle = c.arrange(program);
+    if (!obstacle) continue;
+    std::vector<std::wstring> files = FilesIn(program.Path());
+    MessageRecorder recorder(IDYES);
+    EXPECT_EQ(backup.RecoverIfDamaged(kDay, kTime), RecoveryResult::Failed);
+    obstacle.reset();
+
+    ASSERT_EQ(recorder.Messages().size(), 2u) << "the question, then what failed";
+    const MessageRecord& failure = recorder.Messages()[1];
+    EXPECT_EQ(failure.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_TRUE(Contains(failure.text, c.says)) << ToUtf8(failure.text);
+    EXPECT_EQ(ReadFileBytes(program.Database()), damaged) << "database.db was changed";
+    EXPECT_EQ(FilesIn(program.Path()), files) << "a file was left or lost";
+  }
+}
