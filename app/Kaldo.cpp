@@ -11,9 +11,11 @@
 #include "account/LoginReply.h"
 #include "account/Password.h"
 #include "account/WSWrapper.h"
+#include "data/DatabaseBackup.h"
 #include "res/resource.h"
 #include "skin/Facadix.h"
 #include "ui/main/KaldoDlg.h"
+#include "win/Clock.h"
 #include "win/Ini.h"
 #include "win/MessageBox.h"
 #include "win/Strings.h"
@@ -23,6 +25,8 @@ namespace {
 
 // OpenUpdate's reader takes up to 259 bytes.
 constexpr std::size_t kOpenUpdateBufferBytes = 260;
+// The backup flag is read as the settings dialog reads it: its first character.
+constexpr std::size_t kBackupFlagBufferBytes = 2;
 
 // The main window's five-second check: the stored account against the online
 // service. Its answer counts as accepted when the reply's code is "1", the
@@ -40,8 +44,12 @@ int CMotavoApp::Run() {
     EnableControlHosting();
     LoadSkinLibrary();
     StartUpdater();
+    RecoverDatabase();
     int userId = RunLogin();
-    if (userId != -1) RunMainWindow(userId);
+    if (userId != -1) {
+      RunMainWindow(userId);
+      BackUpDatabase();
+    }
   }
   ExitInstance();
   return 0;
@@ -89,6 +97,12 @@ void CMotavoApp::StartUpdater() {
   ShellExecuteExW(&run);
 }
 
+void CMotavoApp::RecoverDatabase(const std::wstring& programFolder) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  CDatabaseBackup(programFolder).RecoverIfDamaged(Today(), {now.wHour, now.wMinute, now.wSecond});
+}
+
 int CMotavoApp::RunLogin() {
   CLoginDlg login;
   login.DoModal();
@@ -100,6 +114,11 @@ void CMotavoApp::RunMainWindow(int userId) {
   main.SetUserID(userId);
   main.SetOnlineAccountCheck(AskOnlineService);
   main.DoModal();
+}
+
+void CMotavoApp::BackUpDatabase(const std::wstring& programFolder) {
+  if (ProfileInt(ReadProfileText(L"sys", L"backup", L"1", kBackupFlagBufferBytes)) == 0) return;
+  CDatabaseBackup(programFolder).TakeDailyCopy(Today());
 }
 
 void CMotavoApp::ExitInstance() {

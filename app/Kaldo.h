@@ -3,6 +3,10 @@
 // one straight line on the user-interface thread.
 #include <windows.h>
 
+#include <string>
+
+#include "win/Paths.h"
+
 class CMotavoApp {
  public:
   CMotavoApp() = default;
@@ -18,8 +22,13 @@ class CMotavoApp {
   void EnableControlHosting();
   void LoadSkinLibrary();
   void StartUpdater();
+  // Before the login: a damaged database.db is offered its newest good copy.
+  void RecoverDatabase(const std::wstring& programFolder = GetAppDirectory());
   virtual int RunLogin();  // the admitted account's ID, or -1
   virtual void RunMainWindow(int userId);
+  // After the main window, the run's last write: today's copy of the
+  // database while the backup setting is on.
+  void BackUpDatabase(const std::wstring& programFolder = GetAppDirectory());
   void ExitInstance();
 
   HMODULE SkinLibrary() const { return m_skinLibrary; }
