@@ -309,6 +309,7 @@ class FirstWeekTest : public testing::Test {
   void AsItWas();
   void ProfileChanged();
   void StoredAsExpected();
+  void BackupTaken();
 
   MotavoDriver m_driver{ShotFolder()};
   TempFolder m_folder{L"motavo-first-week"};
@@ -865,6 +866,27 @@ void FirstWeekTest::ProfileChanged() {
   ExpectFigures(kAfterTheChanges, "after the car's file changed");
 }
 
+// Closing the main window left today's copy of the database in Backup, and
+// the copy holds the day's records.
+void FirstWeekTest::BackupTaken() {
+  SYSTEMTIME today = Today();
+  wchar_t name[40];
+  std::swprintf(name, 40, L"Backup\\database-%04d%02d%02d.db", today.wYear, today.wMonth,
+                today.wDay);
+  ASSERT_TRUE(FileExists(Program(name))) << "no copy " << ToUtf8(name) << " after closing";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(ToUtf8(Program(name)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  int fillUps = -1;
+  if (sqlite3_prepare_v2(db, "select count(*) from FuelLog;", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    fillUps = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_EQ(fillUps, 2) << "the copy does not hold the day's fill-ups";
+}
+
 TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   // Day one: a new account, online, and the car through the guide.
   ASSERT_NO_FATAL_FAILURE(FirstLoginOnline());
@@ -886,6 +908,7 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   GetPrivateProfileStringW(L"sys", L"WebLogin", L"", webLogin, 8, Program(L"config.ini").c_str());
   EXPECT_STREQ(webLogin, L"0") << "the settings dialog left online login on";
   ASSERT_NO_FATAL_FAILURE(StoredAsExpected());
+  ASSERT_NO_FATAL_FAILURE(BackupTaken());
 
   // The next morning, offline.
   ASSERT_NO_FATAL_FAILURE(RestartOffline());
