@@ -6,6 +6,9 @@
 
 #include <string>
 
+// FormatDouble, FormatFloat, ParseFormDouble and ParseFormInt.
+#include "win/NumberText.h"
+
 class CDataExchange {
  public:
   CDataExchange(HWND dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
@@ -40,14 +43,6 @@ class CDataExchange {
 // Keeps an edit control's text within maxBytes of GBK while the user types or
 // pastes; a Chinese character takes two bytes.
 void LimitGbkBytes(HWND edit, int maxBytes);
-
-// How numbers are shown in forms: 15 significant digits, 6 for single precision.
-std::wstring FormatDouble(double value);
-std::wstring FormatFloat(float value);
-
-// Whole-text number parsing as forms do it: blanks around are allowed, nothing else.
-bool ParseFormDouble(const std::wstring& text, double& value);
-bool ParseFormInt(const std::wstring& text, int& value);
 
 // The prompts a refused field gets.
 std::wstring PromptTooLong(int maxBytes);
