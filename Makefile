@@ -3,7 +3,7 @@
 TOP := $(abspath .)
 CONFIGURE = cmake -S $(TOP) -G Ninja -Wno-dev
 
-.PHONY: setup win32 win64 test run clean
+.PHONY: setup win32 win64 test fuzz run clean
 
 setup:
 	bash tools/setup.sh
@@ -21,6 +21,11 @@ win32: setup
 # a few window tests were seen to miss once in about ten runs.
 test: win64
 	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2
+
+# Native fuzz targets of the parsers and rules that need no window, each run
+# for FUZZ_SECONDS (default 180; CI runs them shorter).
+fuzz: setup
+	$(MAKE) -C fuzz run
 
 run: win64
 	bash tools/run-motavo.sh build/win64
