@@ -78,10 +78,14 @@ TEST(MainFiguresTest, MoneyShowsTwoDecimalsWhateverTheSize) {
   };
   for (const Case& c : cases) {
     std::wstring text = FormatMoney(c.value);
-    if (!c.text.empty()) EXPECT_EQ(text, c.text) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_EQ(text, c.text) << c.name;
+    }
     ASSERT_GT(text.size(), 3u) << c.name;
     EXPECT_EQ(text[text.size() - 3], L'.') << c.name << ": the text is cut";
-    if (c.value == DBL_MAX) EXPECT_EQ(std::wcstod(text.c_str(), nullptr), DBL_MAX) << c.name;
+    if (c.value == DBL_MAX) {
+      EXPECT_EQ(std::wcstod(text.c_str(), nullptr), DBL_MAX) << c.name;
+    }
   }
 }
 
