@@ -17,10 +17,8 @@ win32: setup
 	$(CONFIGURE) -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/toolchain-win32.cmake -DMOTAVO_TESTS=OFF >/dev/null
 	cmake --build build/win32
 
-# A window test that fails is run once more: under a loaded Wine the timers of
-# a few window tests were seen to miss once in about ten runs.
 test: win64
-	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2
+	cd build/win64 && ctest --output-on-failure --timeout 600
 
 # Native fuzz targets of the parsers and rules that need no window, each run
 # for FUZZ_SECONDS (default 180; CI runs them shorter).
