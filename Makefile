@@ -3,7 +3,7 @@
 TOP := $(abspath .)
 CONFIGURE = cmake -S $(TOP) -G Ninja -Wno-dev
 
-.PHONY: setup win32 win64 test run clean
+.PHONY: setup win32 win64 test fuzz run clean
 
 setup:
 	bash tools/setup.sh
@@ -17,14 +17,17 @@ win32: setup
 	$(CONFIGURE) -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(TOP)/cmake/toolchain-win32.cmake -DMOTAVO_TESTS=OFF >/dev/null
 	cmake --build build/win32
 
-# A window test that fails is run once more: under a loaded Wine the timers of
-# a few window tests were seen to miss once in about ten runs.
 # The 32-bit release's smoke test runs it under emulation (minutes); SMOKE32=0
 # leaves it out of a local run. CI always runs it.
 SMOKE32 ?= 1
 SMOKE32_OFF := $(filter 0,$(SMOKE32))
 test: win64 $(if $(SMOKE32_OFF),,win32)
-	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2 $(if $(SMOKE32_OFF),-LE win32,)
+	cd build/win64 && ctest --output-on-failure --timeout 600 $(if $(SMOKE32_OFF),-LE win32,)
+
+# Native fuzz targets of the parsers and rules that need no window, each run
+# for FUZZ_SECONDS (default 180; CI runs them shorter).
+fuzz: setup
+	$(MAKE) -C fuzz run
 
 run: win64
 	bash tools/run-motavo.sh build/win64

@@ -1,16 +1,40 @@
 #include "account/SoapWriter.h"
 
+namespace {
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// U+FFFE and U+FFFF: valid UTF-8, yet no XML character.
+bool IsNonCharacterAt(const std::string& text, std::size_t at) {
+  return at + 2 < text.size() && text[at] == '\xEF' && text[at + 1] == '\xBF' &&
+         (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+}  // namespace
+
 std::string EscapeXml(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\r': out += "&#13;"; break;  // kept as sent, not folded to \n by the reader
-      default: out += c; break;
+      case '\t':
+      case '\n': out += c; break;
+      default:
+        // XML 1.0 has no form, not even a reference, for the other control
+        // characters: they would make the whole request ill-formed.
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += kReplacementCharacter;
+        } else if (IsNonCharacterAt(text, at)) {
+          out += kReplacementCharacter;
+          at += 2;
+        } else {
+          out += c;
+        }
+        break;
     }
   }
   return out;

@@ -44,7 +44,9 @@ class CSoapWriter {
   std::vector<Open> m_open;
 };
 
-// Escapes text for an XML element or a double-quoted attribute.
+// Escapes text for an XML element or a double-quoted attribute. Characters
+// that XML 1.0 cannot carry (control characters other than tab, line feed and
+// carriage return; U+FFFE, U+FFFF) become U+FFFD.
 std::string EscapeXml(const std::string& text);
 
 // The userLogin request of the online login service.

@@ -29,9 +29,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Names Windows opens as devices whatever folder they are given in.
+// Names Windows opens as devices whatever folder they are given in; blanks
+// before the extension do not matter ("nul .txt" is NUL).
 bool IsDeviceName(const std::string& name) {
-  const std::string stem = Upper(name.substr(0, name.find('.')));
+  std::string stem = Upper(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* device : kDevices)
     if (stem == device) return true;
@@ -60,7 +62,8 @@ void Rc4Transform(const std::string& key, std::string& bytes) {
 }
 
 bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  // No ".." anywhere, as the updater's names: one rule for every plain name.
+  if (name.empty() || name.find("..") != std::string::npos) return false;
   // Walk whole GBK characters: a trail byte may equal '\\' or '/' without being one.
   for (std::size_t k = 0; k < name.size(); ++k) {
     const auto c = static_cast<std::uint8_t>(name[k]);
@@ -85,7 +88,8 @@ bool ParseSkinPackage(const std::string& plain, std::vector<SkinEntry>& entries)
   std::int32_t mark = 0;
   std::int32_t count = 0;
   if (!ReadInt32(plain, kSkinHeaderBytes, mark) || mark != kSkinFormatMark) return false;
-  if (!ReadInt32(plain, kSkinHeaderBytes + 4, count)) return false;
+  // A negative count is no package the packer writes: refused, not read as empty.
+  if (!ReadInt32(plain, kSkinHeaderBytes + 4, count) || count < 0) return false;
   std::vector<SkinEntry> found;
   std::size_t at = kSkinHeaderBytes + 8;
   for (std::int32_t n = 0; n < count; ++n) {
@@ -125,7 +129,8 @@ std::string BuildSkinPackage(const std::vector<SkinEntry>& entries) {
 
 bool DecodeSettingValue(const std::string& text, std::size_t width,
                         std::vector<std::uint8_t>& value) {
-  if (width == 0 || text.size() != 2 * width + 2) return false;
+  if (width == 0 || width > (text.max_size() - 2) / 2 || text.size() != 2 * width + 2)
+    return false;
   std::vector<std::uint8_t> bytes;
   unsigned sum = 0;
   for (std::size_t k = 0; k < text.size(); k += 2) {
@@ -140,6 +145,16 @@ bool DecodeSettingValue(const std::string& text, std::size_t width,
   if ((sum & 0xFF) != checksum) return false;
   value = std::move(bytes);
   return true;
+}
+
+bool DecodeSettingText(const std::wstring& text, std::size_t width,
+                       std::vector<std::uint8_t>& value) {
+  std::string digits;
+  for (wchar_t c : text) {
+    if (static_cast<std::uint32_t>(c) > 0x7F) return false;
+    digits.push_back(static_cast<char>(c));
+  }
+  return DecodeSettingValue(digits, width, value);
 }
 
 std::string EncodeSettingValue(const std::vector<std::uint8_t>& value) {

@@ -22,10 +22,12 @@ struct SkinEntry {
 void Rc4Transform(const std::string& key, std::string& bytes);
 
 // True for a GBK name that names a file inside a folder and nothing else: no
-// separators, no drive, not "." or "..", no device name, no control characters.
+// separators, no drive, no "..", no device name, no control characters. The
+// updater's check of installed names follows the same rule.
 bool IsPlainFileName(const std::string& gbkName);
 
-// Reads the entries of a deciphered package. False for a wrong mark, a name
+// Reads the entries of a deciphered package. False for a wrong mark, a
+// negative entry count, a name
 // that is not 1..259 bytes or not a plain file name, or any length that runs
 // past the end; entries is then empty.
 bool ParseSkinPackage(const std::string& plain, std::vector<SkinEntry>& entries);
@@ -38,3 +40,7 @@ std::string BuildSkinPackage(const std::vector<SkinEntry>& entries);
 // digit or a wrong checksum.
 bool DecodeSettingValue(const std::string& text, std::size_t width, std::vector<std::uint8_t>& value);
 std::string EncodeSettingValue(const std::vector<std::uint8_t>& value);
+// The same for a value as the profile functions return it: any character
+// beyond ASCII makes it missing.
+bool DecodeSettingText(const std::wstring& text, std::size_t width,
+                       std::vector<std::uint8_t>& value);

@@ -133,13 +133,8 @@ bool SkinSettings::ReadSkinSetting(const wchar_t* key, void* destination, size_t
   if (!key || !*key || !destination || width == 0) return false;
   wchar_t text[kSettingTextChars] = {};
   GetPrivateProfileStringW(L"setting", key, L"", text, kSettingTextChars, m_settingsPath.c_str());
-  std::string digits;
-  for (const wchar_t* c = text; *c; ++c) {
-    if (*c > 0x7F) return false;
-    digits.push_back(static_cast<char>(*c));
-  }
   std::vector<std::uint8_t> value;
-  if (!DecodeSettingValue(digits, width, value)) return false;
+  if (!DecodeSettingText(text, width, value)) return false;
   std::memcpy(destination, value.data(), width);
   return true;
 }

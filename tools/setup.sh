@@ -11,6 +11,7 @@ sudo_cmd=""
 packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64
   cmake make ninja-build wine64 xvfb xauth x11-utils xdotool imagemagick
+  clang libclang-rt-14-dev
   fonts-wine fonts-wqy-microhei locales dpkg-dev googletest python3
   sqlite3 curl
   qemu-user-static wine32:i386

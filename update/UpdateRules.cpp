@@ -82,7 +82,8 @@ std::wstring FileNameFromAddress(const std::wstring& address) {
 bool IsPlainFileName(const std::wstring& name) {
   if (name.empty() || name.find(L"..") != std::wstring::npos) return false;
   for (wchar_t c : name)
-    if (c < 0x20 || std::wstring(L"\\/:*?\"<>|").find(c) != std::wstring::npos) return false;
+    if (c < 0x20 || c == 0x7F || std::wstring(L"\\/:*?\"<>|").find(c) != std::wstring::npos)
+      return false;
   // Windows drops a trailing dot or blank, so "Motavo.exe." would name another file.
   if (name.back() == L'.' || name.back() == L' ') return false;
   return !IsReservedDeviceName(name);
@@ -99,6 +100,24 @@ bool ParseSha256Hex(const std::wstring& text, Sha256Digest& digest) {
     digest[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
   return true;
+}
+
+std::vector<ManifestFile> ManifestFileList(
+    const std::function<std::wstring(const std::wstring& key)>& readValue,
+    const std::wstring& programFolder) {
+  std::vector<ManifestFile> files;
+  for (int i = 0;; ++i) {
+    ManifestFile file;
+    file.address = readValue(ManifestFileKey(i));
+    if (file.address.empty()) break;
+    file.target = programFolder + FileNameFromAddress(file.address);
+    file.download = file.target + L".upg";
+    std::wstring hash = readValue(ManifestHashKey(i));
+    file.hasHash = !hash.empty();
+    file.hashReadable = !file.hasHash || ParseSha256Hex(hash, file.hash);
+    files.push_back(std::move(file));
+  }
+  return files;
 }
 
 int ProgressPercent(std::uint32_t done, std::uint32_t total) {

@@ -142,24 +142,13 @@ void CUpdaterDlg::RunUpdate() {
   FinishRun(ok);
 }
 
-std::vector<CUpdaterDlg::ManifestFile> CUpdaterDlg::ReadManifestFiles() const {
-  std::wstring manifest = m_tempFolder + kManifestFile;
-  std::vector<ManifestFile> files;
-  // The list ends at the first missing or empty key, so a gap ends it.
-  for (int i = 0;; ++i) {
-    ManifestFile file;
-    file.address =
-        ReadProfileText(m_programName, ManifestFileKey(i), L"", kFileAddressBytes, manifest);
-    if (file.address.empty()) break;
-    file.target = m_programFolder + FileNameFromAddress(file.address);
-    file.download = file.target + L".upg";
-    std::wstring hash =
-        ReadProfileText(m_programName, ManifestHashKey(i), L"", kFileAddressBytes, manifest);
-    file.hasHash = !hash.empty();
-    file.hashReadable = !file.hasHash || ParseSha256Hex(hash, file.hash);
-    files.push_back(std::move(file));
-  }
-  return files;
+std::vector<ManifestFile> CUpdaterDlg::ReadManifestFiles() const {
+  const std::wstring manifest = m_tempFolder + kManifestFile;
+  return ManifestFileList(
+      [&](const std::wstring& key) {
+        return ReadProfileText(m_programName, key, L"", kFileAddressBytes, manifest);
+      },
+      m_programFolder);
 }
 
 void CUpdaterDlg::StopRunningProgram() {

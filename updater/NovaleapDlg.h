@@ -29,16 +29,6 @@ class CUpdaterDlg : public CDialog {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  // One FILE%d entry of the manifest.
-  struct ManifestFile {
-    std::wstring address;
-    std::wstring target;    // in the program folder
-    std::wstring download;  // target + ".upg"
-    bool hasHash = false;
-    bool hashReadable = true;
-    Sha256Digest hash{};
-  };
-
   void RunUpdate();
   std::vector<ManifestFile> ReadManifestFiles() const;
   void StopRunningProgram();

@@ -3,20 +3,12 @@
 #include <commctrl.h>
 
 #include <cfloat>
-#include <cstdlib>
-#include <cwchar>
 
 #include "win/MessageBox.h"
 #include "win/Strings.h"
 #include "win/Text.h"
 
 namespace {
-
-std::wstring Format(const wchar_t* format, int digits, double value) {
-  wchar_t buffer[64] = {};
-  std::swprintf(buffer, 64, format, digits, value);
-  return buffer;
-}
 
 std::wstring ReplaceArgs(std::wstring text, const std::wstring& first,
                          const std::wstring& second = L"") {
@@ -25,16 +17,6 @@ std::wstring ReplaceArgs(std::wstring text, const std::wstring& first,
     if (at != std::wstring::npos) text.replace(at, 2, value);
   }
   return text;
-}
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
-std::wstring Trimmed(const std::wstring& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
 }
 
 // Text the edit would hold after its selection is replaced by insert.
@@ -98,33 +80,6 @@ LRESULT CALLBACK LimitProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM l
 constexpr UINT_PTR kLimitSubclassId = 0x4742;  // "GB"
 
 }  // namespace
-
-std::wstring FormatDouble(double value) { return Format(L"%.*g", DBL_DIG, value); }
-std::wstring FormatFloat(float value) { return Format(L"%.*g", FLT_DIG, value); }
-
-bool ParseFormDouble(const std::wstring& text, double& value) {
-  std::wstring trimmed = Trimmed(text);
-  // Plain decimal notation only: no hexadecimal, "inf" or "nan".
-  if (trimmed.empty() || trimmed.find_first_not_of(L"0123456789+-.eE") != std::wstring::npos)
-    return false;
-  wchar_t* end = nullptr;
-  double parsed = std::wcstod(trimmed.c_str(), &end);
-  if (end != trimmed.c_str() + trimmed.size()) return false;
-  value = parsed;
-  return true;
-}
-
-bool ParseFormInt(const std::wstring& text, int& value) {
-  std::wstring trimmed = Trimmed(text);
-  if (trimmed.empty()) return false;
-  wchar_t* end = nullptr;
-  errno = 0;
-  long long parsed = std::wcstoll(trimmed.c_str(), &end, 10);
-  if (end != trimmed.c_str() + trimmed.size() || errno == ERANGE) return false;
-  if (parsed < INT_MIN || parsed > INT_MAX) return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
 
 std::wstring PromptTooLong(int maxBytes) {
   return ReplaceArgs(L"“请填入不多于%1个的字符。”", std::to_wstring(maxBytes));
@@ -196,7 +151,7 @@ void CDataExchange::Real(int id, T& value, int digits, const T* min, const T* ma
   // An out-of-range number is kept in the member, as typed, and still refused.
   value = static_cast<T>(parsed);
   if (min && max && (value < *min || value > *max)) {
-    Refuse(id, PromptNumberRange(Format(L"%.*g", digits, *min), Format(L"%.*g", digits, *max)));
+    Refuse(id, PromptNumberRange(FormatSignificant(*min, digits), FormatSignificant(*max, digits)));
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "win/Clock.h"
+// FormatDouble, FormatFloat, ParseFormDouble and ParseFormInt.
+#include "win/NumberText.h"
 
 class CDataExchange {
  public:
@@ -48,14 +50,6 @@ class CDataExchange {
 // pastes; a Chinese character takes two bytes. For a combo box with an edit
 // field the limit goes on that field.
 void LimitGbkBytes(HWND edit, int maxBytes);
-
-// How numbers are shown in forms: 15 significant digits, 6 for single precision.
-std::wstring FormatDouble(double value);
-std::wstring FormatFloat(float value);
-
-// Whole-text number parsing as forms do it: blanks around are allowed, nothing else.
-bool ParseFormDouble(const std::wstring& text, double& value);
-bool ParseFormInt(const std::wstring& text, int& value);
 
 // The prompts a refused field gets.
 std::wstring PromptTooLong(int maxBytes);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "win/NumberText.h"  // ProfileInt
+
 // The shared settings file of Motavo and Novaleap, in the working directory.
 constexpr const wchar_t* kConfigFile = L"./config.ini";
 
@@ -16,6 +18,3 @@ std::wstring ReadProfileText(const std::wstring& section, const std::wstring& ke
 // is reported by the return value only.
 bool WriteProfileText(const std::wstring& section, const std::wstring& key,
                       const std::wstring& value, const std::wstring& file = kConfigFile);
-
-// The integer value of the leading digits: "10" is 10, "abc" and "" are 0.
-int ProfileInt(const std::wstring& value);

@@ -118,10 +118,15 @@ TEST(UserLoginRequest, IsTheSoapCallTheServiceReadsElementByElement) {
     const char* name;
     std::wstring account;
     std::wstring password;
+    // What the service reads, when XML cannot carry the text as it is.
+    std::wstring accountRead = {};
+    std::wstring passwordRead = {};
   } cases[] = {
       {"plain", L"demo", L"motavo123"},
       {"texts needing escaping", L"a&b<c>\"d", L"x<y&z"},
       {"Chinese", L"张三", L"码&<1"},
+      {"control characters XML cannot carry", L"a\x01" L"b", L"\x1F" L"pw\x0B", L"a\xFFFD" L"b",
+       L"\xFFFD" L"pw\xFFFD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,8 +141,10 @@ TEST(UserLoginRequest, IsTheSoapCallTheServiceReadsElementByElement) {
     EXPECT_EQ(parsed.Count(L"/s:Envelope/s:Body/w:userLogin[@xsi:type='xsd:string']"), 1)
         << "the late attribute lands on the operation element";
     EXPECT_EQ(parsed.Count(L"/s:Envelope/s:Body/w:userLogin/*"), 2);
-    EXPECT_EQ(parsed.Text(L"/s:Envelope/s:Body/w:userLogin/*[1][self::w:txtName]"), c.account);
-    EXPECT_EQ(parsed.Text(L"/s:Envelope/s:Body/w:userLogin/*[2][self::w:txtPass]"), c.password);
+    EXPECT_EQ(parsed.Text(L"/s:Envelope/s:Body/w:userLogin/*[1][self::w:txtName]"),
+              c.accountRead.empty() ? c.account : c.accountRead);
+    EXPECT_EQ(parsed.Text(L"/s:Envelope/s:Body/w:userLogin/*[2][self::w:txtPass]"),
+              c.passwordRead.empty() ? c.password : c.passwordRead);
   }
 }
 

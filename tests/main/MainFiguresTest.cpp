@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cwchar>
+
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordOrder.h"
 
@@ -59,6 +63,32 @@ TEST(MainFiguresTest, MonthFiguresKeepSqliteTextAndAddTheTotal) {
   EXPECT_EQ(MonthFiguresFrom(MonthSums()).total, L"0.00");
 }
 
+TEST(MainFiguresTest, MoneyShowsTwoDecimalsWhateverTheSize) {
+  struct Case {
+    const char* name;
+    double value;
+    std::wstring text;
+  } const cases[] = {
+      {"ordinary", 17.3, L"17.30"},
+      {"negative", -0.5, L"-0.50"},
+      {"a sum of 1e61: 64 characters",
+       1e61, L"9999999999999999493871352970740188669636450110134100730839040.00"},
+      {"a sum of 1e62", 1e62, L"100000000000000003502199685943161173046080317798311825604870144.00"},
+      {"the largest double: 312 characters", DBL_MAX, L""},
+  };
+  for (const Case& c : cases) {
+    std::wstring text = FormatMoney(c.value);
+    if (!c.text.empty()) {
+      EXPECT_EQ(text, c.text) << c.name;
+    }
+    ASSERT_GT(text.size(), 3u) << c.name;
+    EXPECT_EQ(text[text.size() - 3], L'.') << c.name << ": the text is cut";
+    if (c.value == DBL_MAX) {
+      EXPECT_EQ(std::wcstod(text.c_str(), nullptr), DBL_MAX) << c.name;
+    }
+  }
+}
+
 TEST(MainFiguresTest, Averages) {
   struct Case {
     const char* name;
@@ -80,6 +110,9 @@ TEST(MainFiguresTest, Averages) {
       {"across a year end", 120,
        {{"2007-01-02", "2006-11-30", 2000, 1000}},
        {L"2.00", L"60.00", L"0.12"}},
+      {"readings at the int limits do not overflow", 4294967295.0,
+       {{"2006-02-01", "2006-01-01", INT_MAX, INT_MIN}},
+       {L"143165576.50", L"4294967295.00", L"1.00"}},
   };
   for (const Case& c : cases) {
     Averages got = AveragesFrom(c.total, c.logs);

@@ -135,6 +135,7 @@ void ModalDriver::Poll() {
     m_handled.push_back(dialog);
     std::wstring caption = WindowText(dialog);
     m_seen.push_back(caption);
+    m_seenAt.push_back(GetTickCount());
     for (auto it = m_expected.begin(); it != m_expected.end(); ++it) {
       if (it->caption != caption) continue;
       auto act = std::move(it->act);
@@ -151,6 +152,10 @@ void ModalDriver::Poll() {
 // ---- Input and reading ----------------------------------------------------
 
 void PumpFor(HWND dialog, DWORD milliseconds) {
+  PumpUntil(dialog, [] { return false; }, milliseconds);
+}
+
+bool PumpUntil(HWND dialog, const std::function<bool()>& done, DWORD limitMilliseconds) {
   DWORD start = GetTickCount();
   do {
     MSG msg;
@@ -159,8 +164,10 @@ void PumpFor(HWND dialog, DWORD milliseconds) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    if (done()) return true;
     Sleep(5);
-  } while (GetTickCount() - start < milliseconds);
+  } while (GetTickCount() - start < limitMilliseconds);
+  return done();
 }
 
 void ClickButton(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }

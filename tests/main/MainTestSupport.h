@@ -50,6 +50,8 @@ class ModalDriver {
   void Expect(const std::wstring& caption, std::function<void(HWND)> act);
   // Captions of the modal windows met so far, in order.
   const std::vector<std::wstring>& Seen() const { return m_seen; }
+  // GetTickCount when each of them was met.
+  const std::vector<DWORD>& SeenAt() const { return m_seenAt; }
   bool Pending() const { return !m_expected.empty(); }
 
  private:
@@ -61,6 +63,7 @@ class ModalDriver {
   };
   std::vector<Expectation> m_expected;
   std::vector<std::wstring> m_seen;
+  std::vector<DWORD> m_seenAt;
   std::vector<HWND> m_handled;
   UINT_PTR m_timer = 0;
 };
@@ -68,6 +71,10 @@ class ModalDriver {
 // Delivers messages as the dialog loop does (the Enter key reaches the
 // message filter) for the given time.
 void PumpFor(HWND dialog, DWORD milliseconds);
+// The same until done() holds or the limit has passed; whether it holds.
+// Timer tests wait with this and then check the time that passed: a loaded
+// machine delays a timer message, it never brings one early.
+bool PumpUntil(HWND dialog, const std::function<bool()>& done, DWORD limitMilliseconds);
 
 void ClickButton(HWND dialog, int id);
 void PressButton(HWND window, int id);  // a button of a modal window, posted

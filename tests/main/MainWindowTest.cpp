@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "MainTestSupport.h"
@@ -14,6 +15,11 @@
 
 namespace {
 constexpr UINT kTrayMessage = WM_USER + 200;
+// Timer tests wait until what they expect has happened, up to this long, and
+// then check the time that passed: load delays a timer, never brings it early.
+constexpr DWORD kTimerWaitLimitMs = 15000;
+// GetTickCount moves in steps: one step of slack.
+constexpr DWORD kTickStepMs = 16;
 
 class MainWindowTest : public testing::Test {
  protected:
@@ -47,6 +53,9 @@ TEST_F(MainWindowTest, AUserWithoutCarsSeesZerosAndTheGuideTwoSecondsLater) {
   int user = m_program.AddUser(L"demo");
   ModalDriver driver;
   driver.Expect(L"地图", [](HWND guide) { PressButton(guide, IDCANCEL); });
+  // The prompt's timer starts while the window opens: its two seconds count
+  // from here, however long the checks below take on a loaded machine.
+  const DWORD opened = GetTickCount();
   auto window = Open(user);
   HWND dlg = window->Handle();
   EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_MAIN_CARS, CB_GETCOUNT, 0, 0), 0);
@@ -64,10 +73,10 @@ TEST_F(MainWindowTest, AUserWithoutCarsSeesZerosAndTheGuideTwoSecondsLater) {
                  IDC_MAIN_PER_DAY, IDC_MAIN_PER_MONTH, IDC_MAIN_PER_KM})
     EXPECT_EQ(Text(*window, id), L"0.00") << "figure " << id;
 
-  PumpFor(dlg, 1500);
-  EXPECT_TRUE(driver.Seen().empty()) << "the guide waits two seconds";
-  PumpFor(dlg, 1200);
+  ASSERT_TRUE(PumpUntil(dlg, [&] { return !driver.Seen().empty(); }, kTimerWaitLimitMs))
+      << "no guide";
   EXPECT_EQ(driver.Seen(), std::vector<std::wstring>{L"地图"});
+  EXPECT_GE(driver.SeenAt()[0] - opened, 2000 - kTickStepMs) << "the guide waits two seconds";
   PumpFor(dlg, 2500);
   EXPECT_EQ(driver.Seen().size(), 1u) << "the prompt comes once";
 }
@@ -256,12 +265,14 @@ TEST_F(MainWindowTest, DeletingACarAsksAndKeepsItsRecords) {
 
   ModalDriver driver;
   driver.Expect(L"地图", [](HWND guide) { PressButton(guide, IDCANCEL); });
+  const DWORD deleted = GetTickCount();
   ClickButton(dlg, IDC_MAIN_DELETE_CAR);
   EXPECT_EQ(window->CarID(), -1);
   EXPECT_EQ(Text(*window, IDC_MAIN_MONTH_TOTAL), L"0.00");
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_MAIN_ODOMETER))) << "stays enabled";
-  PumpFor(dlg, 2600);
-  EXPECT_EQ(driver.Seen(), std::vector<std::wstring>{L"地图"}) << "no-car prompt after the last car";
+  PumpUntil(dlg, [&] { return !driver.Seen().empty(); }, kTimerWaitLimitMs);
+  ASSERT_EQ(driver.Seen(), std::vector<std::wstring>{L"地图"}) << "no-car prompt after the last car";
+  EXPECT_GE(driver.SeenAt()[0] - deleted, 2000 - kTickStepMs) << "the prompt waits two seconds";
 }
 
 TEST_F(MainWindowTest, TabsAndTheirCaptions) {
@@ -476,30 +487,37 @@ TEST_F(MainWindowTest, EnterMovesTheFocusInsteadOfAdding) {
 TEST_F(MainWindowTest, OnlineCheckEveryFiveSecondsUntilAccepted) {
   int user = m_program.AddUser(L"demo", L"stored");
   m_program.AddCar(user, L"大众", L"Polo", 1000);
+  // The check's timer starts while the window opens.
+  const DWORD opened = GetTickCount();
   auto window = Open(user);
   HWND dlg = window->Handle();
+  // Written by the checking thread; the count tells the test what it may read.
   std::vector<std::wstring> asked;
-  std::vector<std::wstring> answers = {L"0", L"1"};
+  std::vector<DWORD> askedAt;
+  std::atomic<std::size_t> askCount{0};
+  std::vector<std::wstring> answers = {L"0", L"1", L"1"};
   DWORD uiThread = GetCurrentThreadId();
   std::atomic<bool> offThread{true};
   window->SetOnlineAccountCheck([&](const std::wstring& name, const std::wstring& password) {
     if (GetCurrentThreadId() == uiThread) offThread = false;
     asked.push_back(name + L"/" + password);
-    return answers[asked.size() - 1];
+    askedAt.push_back(GetTickCount());
+    std::wstring answer = answers[std::min(asked.size(), answers.size()) - 1];
+    ++askCount;
+    return answer;
   });
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL)));
-  PumpFor(dlg, 5400);
-  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_TRUE(PumpUntil(dlg, [&] { return askCount >= 1; }, 5000 + kTimerWaitLimitMs));
   EXPECT_EQ(asked[0], L"demo/stored");
+  EXPECT_GE(askedAt[0] - opened, 5000 - kTickStepMs) << "the first check after five seconds";
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE))) << "refused: picture stays";
+  ASSERT_TRUE(PumpUntil(dlg, [&] { return askCount >= 2; }, 5000 + kTimerWaitLimitMs));
+  EXPECT_GE(askedAt[1] - opened, 10000 - kTickStepMs) << "refused: checked again five seconds on";
   PumpFor(dlg, 5200);
-  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(askCount.load(), 2u) << "an accepted check is not repeated";
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PICTURE)))
       << "accepted: the web panel replaces the picture";
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL)));
-  PumpFor(dlg, 5200);
-  EXPECT_EQ(asked.size(), 2u) << "an accepted check is not repeated";
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDC_MAIN_AD_PANEL))) << "the panel stays";
   EXPECT_TRUE(offThread) << "the check must not hold the window";
 }

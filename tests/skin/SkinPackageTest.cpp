@@ -1,6 +1,7 @@
 // The package format and setting.dat values, without windows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "skin/SkinPackage.h"
@@ -67,7 +68,8 @@ TEST(SkinPackage, ParsingAcceptsGoodPackagesAndRefusesEveryBrokenOne) {
       {"trailing bytes after the entries", good + "tail", true, 2},
       {"wrong format mark", Header(999, 2) + Entry("a.bmp", "x"), false, 0},
       {"count 0", Header(1000, 0), true, 0},
-      {"negative count means no entries", Header(1000, -5) + Entry("a.bmp", "x"), true, 0},
+      {"negative count", Header(1000, -5) + Entry("a.bmp", "x"), false, 0},
+      {"count 0xFFFFFFFF", Header(1000, -1), false, 0},
       {"count above the entries present", Header(1000, 3) + Entry("a.bmp", "x"), false, 0},
       {"name length 0", Header(1000, 1) + Int32(0) + Int32(1) + "x", false, 0},
       {"name length 259", OneEntry(nameOf259), true, 1},
@@ -88,6 +90,9 @@ TEST(SkinPackage, ParsingAcceptsGoodPackagesAndRefusesEveryBrokenOne) {
       {"dot dot", OneEntry(".."), false, 0},
       {"device name", OneEntry("CON"), false, 0},
       {"device name with extension", OneEntry("nul.txt"), false, 0},
+      {"device name with a blank before the dot", OneEntry("nul .txt"), false, 0},
+      {"device name with blanks before the extension", OneEntry("CON  .bmp"), false, 0},
+      {"dot dot inside a name, as the updater refuses it", OneEntry("a..b.bmp"), false, 0},
       {"trailing dot", OneEntry("a.bmp."), false, 0},
       {"control character", OneEntry("a\x01.bmp"), false, 0},
       {"Chinese name", OneEntry("\xB1\xED.bmp"), true, 1},  // 表.bmp
@@ -133,6 +138,7 @@ TEST(SkinPackage, SettingValuesNeedLengthDigitsAndChecksum) {
       {"not a hex digit", "D2DDF300AG", 4, false, {}},
       {"empty", "", 4, false, {}},
       {"width 0", "00", 0, false, {}},
+      {"width whose digit count wraps round to 0", "", SIZE_MAX / 2, false, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> value = {7};

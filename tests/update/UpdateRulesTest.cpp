@@ -59,6 +59,8 @@ TEST(FileNames, OnlyPlainNamesAreInstalled) {
       {L"http://h/v/file.txt:stream", L"file.txt:stream", false},
       {L"http://h/v/CON", L"CON", false},
       {L"http://h/v/nul.txt", L"nul.txt", false},
+      {L"http://h/v/nul .txt", L"nul .txt", false},
+      {L"http://h/v/a\x7F.dll", L"a\x7F.dll", false},  // DEL, as the skin library refuses it
       {L"http://h/v/com1", L"com1", false},
       {L"http://h/v/LPT9.dll", L"LPT9.dll", false},
       {L"http://h/v/COM10.dll", L"COM10.dll", true},

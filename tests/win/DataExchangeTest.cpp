@@ -151,7 +151,8 @@ TEST(FormNumbers, ParseTheWholeText) {
     double value;
   } cases[] = {{L"1", true, 1},     {L" 2.5\t", true, 2.5}, {L"-3e2", true, -300},
                {L"", false, 0},     {L"  ", false, 0},      {L"1,5", false, 0},
-               {L"0x10", false, 0}, {L"inf", false, 0}, {L"abc", false, 0}};
+               {L"0x10", false, 0}, {L"inf", false, 0}, {L"abc", false, 0},
+               {L"1e999", false, 0}, {L"-1e400", false, 0}, {L"1e-400", true, 0}};
   for (const Case& c : cases) {
     double value = 0;
     EXPECT_EQ(ParseFormDouble(c.text, value), c.ok) << ToUtf8(c.text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TestSupport.h"
 #include "win/Ini.h"
 #include "win/Text.h"
@@ -69,6 +71,8 @@ TEST(ProfileInt, TakesTheLeadingDigits) {
     const wchar_t* text;
     int value;
   } cases[] = {{L"0", 0}, {L"1", 1}, {L"10", 10}, {L"2abc", 2}, {L"abc", 0},
-               {L"", 0},  {L" 3", 3}, {L"-1", -1}};
+               {L"", 0},  {L" 3", 3}, {L"-1", -1},
+               {L"2147483647", INT_MAX}, {L"4294967296", INT_MAX}, {L"99999999999", INT_MAX},
+               {L"-2147483648", INT_MIN}, {L"-4294967296", INT_MIN}};
   for (const Case& c : cases) EXPECT_EQ(ProfileInt(c.text), c.value) << ToUtf8(c.text);
 }

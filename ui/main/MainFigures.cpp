@@ -22,9 +22,13 @@ std::wstring VehicleName(const std::wstring& maker, const std::wstring& model) {
 }
 
 std::wstring FormatMoney(double value) {
-  wchar_t text[64];
-  std::swprintf(text, 64, L"%.2f", value);
-  return text;
+  // A sum of large typed values can have hundreds of digits: size the text first.
+  int length = std::snprintf(nullptr, 0, "%.2f", value);
+  if (length <= 0) return L"0.00";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.2f", value);
+  text.resize(static_cast<std::size_t>(length));
+  return std::wstring(text.begin(), text.end());  // ASCII only
 }
 
 namespace {
@@ -76,7 +80,9 @@ Averages AveragesFrom(double overallTotal, const std::vector<LogSpan>& logs) {
     averages.perMonth = FormatMoney(perMonth);
     averages.perDay = FormatMoney(perMonth / 30);
   }
-  int kilometres = high - low;
-  if (kilometres > 0) averages.perKilometre = FormatMoney(overallTotal / kilometres);
+  // Readings near the int limits would overflow an int difference.
+  long long kilometres = static_cast<long long>(high) - low;
+  if (kilometres > 0)
+    averages.perKilometre = FormatMoney(overallTotal / static_cast<double>(kilometres));
   return averages;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Numbers as forms and settings show and read them. No windows.h: the rules
+// read and test on their own.
+#include <string>
+
+// Blanks and tabs removed from both ends.
+std::wstring TrimBlanks(const std::wstring& text);
+
+// A number with this many significant digits, as "%.*g" writes it.
+std::wstring FormatSignificant(double value, int digits);
+// How numbers are shown in forms: 15 significant digits, 6 for single precision.
+std::wstring FormatDouble(double value);
+std::wstring FormatFloat(float value);
+
+// Whole-text number parsing as forms do it: blanks around are allowed, nothing
+// else. A number too large for a double is no number.
+bool ParseFormDouble(const std::wstring& text, double& value);
+bool ParseFormInt(const std::wstring& text, int& value);
+
+// The integer value of the leading digits of a settings value: "10" is 10,
+// "abc" and "" are 0; beyond the int range it stays at the nearest limit.
+int ProfileInt(const std::wstring& value);
