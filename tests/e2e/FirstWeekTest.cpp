@@ -619,6 +619,14 @@ void FirstWeekTest::EveryTab() {
     ExpectList(c.tab, c.captions, c.rows);
     if (c.tab == 1 || c.tab == 2 || c.tab == 6) m_driver.Shot(m_main, L"tab-" + std::to_wstring(c.tab));
   }
+  // The fill-ups by reading, lowest first: a click on the caption 里程表.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(2));
+  m_driver.ClickColumn(Item(IDC_MAIN_LIST), 2);
+  EXPECT_TRUE(m_driver.WaitFor([&] {
+    ListContent fuel = m_driver.ReadList(Item(IDC_MAIN_LIST));
+    return fuel.rows.size() == 2 && fuel.rows[0].size() > 2 && fuel.rows[0][2] == L"820";
+  })) << "sorting by 里程表 did not put the dealer's fill-up first";
+  m_driver.Shot(m_main, L"tab-2-by-reading");
   // The community tab shows the news page in place of the list.
   ASSERT_NO_FATAL_FAILURE(ShowTab(8));
   EXPECT_FALSE(IsWindowVisible(Item(IDC_MAIN_LIST))) << "the list stays over the news page";

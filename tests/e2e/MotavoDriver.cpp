@@ -392,6 +392,21 @@ void MotavoDriver::SelectRow(HWND list, int row) const {
     Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), memory.Param());
 }
 
+void MotavoDriver::ClickColumn(HWND list, int column) const {
+  DWORD_PTR header = 0;
+  Send(list, LVM_GETHEADER, 0, 0, &header);
+  RemoteMemory memory(m_processId, sizeof(RECT));
+  RECT caption = {};
+  if (!memory.Valid() ||
+      !Send(reinterpret_cast<HWND>(header), HDM_GETITEMRECT, static_cast<WPARAM>(column),
+            memory.Param()) ||
+      !memory.Read(0, &caption, sizeof(caption)))
+    return;
+  LPARAM at = MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2);
+  PostMessageW(reinterpret_cast<HWND>(header), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(reinterpret_cast<HWND>(header), WM_LBUTTONUP, 0, at);
+}
+
 std::vector<std::wstring> MotavoDriver::ComboItems(HWND combo) const {
   std::vector<std::wstring> items;
   DWORD_PTR count = 0;

@@ -67,6 +67,8 @@ class MotavoDriver {
   int SelectedTab(HWND tabs) const;
   ListContent ReadList(HWND list) const;
   void SelectRow(HWND list, int row) const;
+  // A left click on a column caption of a list's header.
+  void ClickColumn(HWND list, int column) const;
   std::vector<std::wstring> ComboItems(HWND combo) const;
   // Lets the window paint what it was given, then saves a picture of the
   // desktop as NN-name.png.
