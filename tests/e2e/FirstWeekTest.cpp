@@ -921,6 +921,10 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   // The next morning, offline.
   ASSERT_NO_FATAL_FAILURE(RestartOffline());
   ASSERT_NO_FATAL_FAILURE(AsItWas());
+  HWND about = Open(ID_HELP_ABOUT, L"关于 Motavo");
+  ASSERT_NE(about, nullptr);
+  m_driver.Shot(about, L"about");
+  ASSERT_NO_FATAL_FAILURE(Finish(about, IDOK));
   ASSERT_NO_FATAL_FAILURE(CloseProgram());
   ASSERT_NO_FATAL_FAILURE(StoredAsExpected());
 }
