@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/main/MainFigures.h"
-#include "ui/main/RecordOrder.h"
+#include "ui/controls/RecordOrder.h"
 
 TEST(CompareRowsTest, OrderOfListTexts) {
   struct Case {

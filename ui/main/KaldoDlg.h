@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "data/CarDatabase.h"
+#include "ui/controls/ExpTabCtl.h"
+#include "ui/controls/MenuEx.h"
 #include "ui/controls/PictureEx.h"
+#include "ui/controls/SortListCtl.h"
 #include "ui/controls/WebBrowser.h"
 #include "ui/editors/RecordEditors.h"
 #include "win/Dialog.h"
@@ -83,16 +86,12 @@ class CMainDlg : public CDialog {
   void ClearRecordList();
   void FillRecordList(ResultTable table);
   void ShowDefaultColumns(int tab);
-  int SelectedIndex() const;
   int SelectedRecordID() const;
   void UpdateListButtons();
   void EditRecord(int mode);
   RecordEditResult RunRecordEditor(const RecordEditRequest& request);
   void ModifyRecord();
   void DeleteRecord();
-  void SortByColumn(int column);
-  void ShowSortArrow();
-  void GetCellText(NMLVDISPINFOW& info) const;
   void ShowListMenu();
 
   // Menus, tray, timers and outside commands.
@@ -100,6 +99,8 @@ class CMainDlg : public CDialog {
   void SendToTray();
   void RestoreFromTray();
   void ShowTrayMenu();
+  void ShowPopupMenu(UINT menuId);
+  bool DrawMenuOrTab(UINT message, LPARAM lParam);
   void RemoveTrayIcon();
   void ToggleExpanded();
   void ShowCommunity();
@@ -127,19 +128,16 @@ class CMainDlg : public CDialog {
   bool m_expanded = true;
   bool m_firstPaintDone = false;
 
-  // The record list is virtual: it shows the rows of the last query in
-  // m_order, so a list of thousands of records fills at once.
-  ResultTable m_records;
-  std::vector<int> m_order;  // display position -> result row
-  int m_sortColumn = -1;
-  bool m_ascending = true;
+  CRecordListCtrl m_recordList;
+  CHoverTabCtrl m_recordTabs;
+  CMenuEx m_menuBar;
+  CMenuEx* m_openPopup = nullptr;  // the list or tray menu while it is open
 
   CPictureEx m_carPicture;
   CPictureEx m_adPicture;
   CWebBrowser2 m_news;
   std::array<HBITMAP, 10> m_digitBitmaps{};  // owned, for the six odometer wheels
   std::array<int, 6> m_shownDigits{};
-  HMENU m_menu = nullptr;
   bool m_trayAdded = false;
   HHOOK m_enterHook = nullptr;
 
