@@ -80,9 +80,14 @@ void CHoverTabCtrl::DrawItem(const DRAWITEMSTRUCT& item) {
   SetBkMode(dc, TRANSPARENT);
   // A disabled tab bar (no car yet) shows its tabs disabled as well.
   bool disabled = (item.itemState & ODS_DISABLED) != 0 || !IsWindowEnabled(m_tabs);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), 0, x, y, width, height,
-             DST_PREFIXTEXT | (disabled ? DSS_DISABLED : 0));
+  if (disabled) {
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), 0, x, y, width, height,
+               DST_PREFIXTEXT | DSS_DISABLED);
+  } else {
+    RECT at = {x, y, x + width, y + height};
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, text, -1, &at, DT_SINGLELINE);  // an ampersand underlines, as DrawState would
+  }
   RestoreDC(dc, saved);
 }
 

@@ -38,6 +38,10 @@ class CMyListCtrl {
   int SortedColumn() const { return m_sortedColumn; }
   bool SortedAscending() const { return m_ascending; }
 
+  // Off: changes to rows and columns are not shown. On: the whole list,
+  // header and frame included, is painted once at the next paint.
+  void SetRedraw(bool on);
+
   // The parent hands over the notifications of this list; true when handled
   // (result is then the answer).
   virtual bool OnNotify(NMHDR& header, LRESULT& result);
@@ -60,4 +64,5 @@ class CMyListCtrl {
   CMyHeaderCtrl m_header;
   int m_sortedColumn = -1;
   bool m_ascending = true;
+  bool m_shownBeforeRedrawOff = true;
 };

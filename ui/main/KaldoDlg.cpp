@@ -442,16 +442,14 @@ void CMainDlg::OnTabChanged() {
 void CMainDlg::LoadRecordList(int tab) {
   ResultTable table;
   if (tab != kNewsTab) table = m_database->Query(RecordListQuery(tab, m_carId));
-  HWND list = Item(IDC_MAIN_LIST);
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  m_recordList.SetRedraw(false);
   ClearRecordList();
   if (table.Rows() > 0)
     FillRecordList(std::move(table));
   else
     ShowDefaultColumns(tab);
   UpdateListButtons();
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  m_recordList.SetRedraw(true);
 }
 
 void CMainDlg::ClearRecordList() {
