@@ -36,8 +36,8 @@ class HoverTabTest : public testing::Test {
     });
   }
 
-  // Draws tab `tab` into the canvas at rectangle (0, 0, 80, 24).
-  void Draw(Canvas& canvas, int tab, UINT state) {
+  // Draws tab `tab` into the canvas at rectangle (0, top, 80, top + 24).
+  void Draw(Canvas& canvas, int tab, UINT state, int top = 0) {
     DRAWITEMSTRUCT item = {};
     item.CtlType = ODT_TAB;
     item.CtlID = 1000;
@@ -46,7 +46,7 @@ class HoverTabTest : public testing::Test {
     item.itemState = state;
     item.hwndItem = m_tabs;
     item.hDC = canvas.Dc();
-    item.rcItem = {0, 0, 80, 24};
+    item.rcItem = {0, top, 80, top + 24};
     m_bar.DrawItem(item);
   }
 
@@ -63,8 +63,8 @@ class HoverTabTest : public testing::Test {
 };
 
 TEST_F(HoverTabTest, GradientRowsFocusMarkAndHover) {
-  // The content is the tab less the edge; the rows count from the bar's top:
-  // with the content from y = 2 to 22, row y has colour number y * 63 / 24.
+  // The content is the tab less the edge; the rows start two above it: with
+  // the content from y = 2 to 22, row y has colour number y * 63 / 24.
   int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
   ASSERT_EQ(edgeY, 2);
   const int x = edgeX + 3;
@@ -98,6 +98,11 @@ TEST_F(HoverTabTest, GradientRowsFocusMarkAndHover) {
     EXPECT_EQ(canvas.At(40, edgeY) == kOrange, c.hover) << c.name;
     EXPECT_EQ(canvas.At(40, edgeY + 1) == kOrange, c.hover) << c.name;
   }
+  // A tab lower in the bar is filled down to its content's bottom all the same.
+  SendMessageW(m_tabs, WM_MOUSELEAVE, 0, 0);
+  Canvas lower(200, 40, kMarker);
+  Draw(lower, 3, 0, 4);
+  EXPECT_EQ(lower.At(x, 25), RGB(237, 237, 244)) << "colour number 55 on the content's last row";
 }
 
 TEST_F(HoverTabTest, TheNinthTabCoversTheStripToItsRight) {
@@ -161,6 +166,27 @@ TEST_F(HoverTabTest, TheLitTabFollowsTheMouse) {
   EnableWindow(m_tabs, FALSE);
   MoveMouseTo(2);
   EXPECT_EQ(m_bar.HotTab(), -1) << "a disabled bar lights nothing";
+}
+
+TEST_F(HoverTabTest, ANewSelectionRepaintsTheTwoTabsThatChanged) {
+  auto centre = [&](int tab) {
+    RECT rect;
+    TabCtrl_GetItemRect(m_tabs, tab, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  };
+  TabCtrl_SetCurSel(m_tabs, 0);
+  UpdateWindow(m_tabs);
+  TabCtrl_SetCurSel(m_tabs, 2);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(m_tabs, update, FALSE);
+  for (int tab : {0, 2}) {
+    POINT at = centre(tab);
+    EXPECT_TRUE(PtInRegion(update, at.x, at.y)) << "tab " << tab << " changes its look";
+    EXPECT_TRUE(PtInRegion(update, at.x, 0)) << "tab " << tab << ": the raised top too";
+  }
+  POINT other = centre(5);
+  EXPECT_FALSE(PtInRegion(update, other.x, other.y)) << "tab 5 looks as before";
+  DeleteObject(update);
 }
 
 TEST_F(HoverTabTest, TheBarPaintsThroughItsParent) {

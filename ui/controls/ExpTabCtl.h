@@ -42,7 +42,8 @@ class CHoverTabCtrl {
   void OnMouseMove(LPARAM position);
   void OnMouseLeave();
   void SetHotTab(int tab);
-  void InvalidateTab(int tab);
+  void InvalidateTab(int tab, bool erase);
+  LRESULT ChangeSelection(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND m_tabs = nullptr;
   HBRUSH m_background;  // a system colour brush: never deleted
