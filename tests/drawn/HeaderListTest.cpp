@@ -151,7 +151,16 @@ TEST_F(ListTest, PressedCaptionLooksSunken) {
   POINT centre = {(name.left + name.right) / 2, (name.top + name.bottom) / 2};
   POINT screen = centre;
   ClientToScreen(header, &screen);
+  // The pressed caption is the one under the mouse; the system may take a
+  // moment to report the new position.
   SetCursorPos(screen.x, screen.y);
+  POINT now = {};
+  for (int wait = 0; wait < 50 && (GetCursorPos(&now), now.x != screen.x || now.y != screen.y);
+       ++wait) {
+    PumpWaitingMessages();
+    Sleep(10);
+  }
+  ASSERT_EQ(now.x, screen.x) << "the mouse could not be placed on the caption";
   EXPECT_NE(PaintHeader(list)->At(name.left, name.top), shadow) << "raised: picture to the edge";
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
   auto pressed = PaintHeader(list);

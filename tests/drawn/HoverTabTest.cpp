@@ -72,18 +72,22 @@ TEST_F(HoverTabTest, GradientRowsFocusMarkAndHover) {
   struct Case {
     const char* name;
     UINT state;
+    bool barHasFocus;
     bool hover;
     COLORREF atRow12;
     bool focusMark;
   };
   const Case cases[] = {
-      {"plain", 0, false, RGB(245, 245, 249), false},
-      {"selected", ODS_SELECTED, false, RGB(245, 245, 248), false},
-      {"focused", ODS_FOCUS | ODS_SELECTED, false, RGB(245, 245, 248), true},
-      {"hovered", 0, true, RGB(248, 248, 249), false},
-      {"hovered and selected", ODS_SELECTED, true, RGB(248, 248, 245), false},
+      {"plain", 0, false, false, RGB(245, 245, 249), false},
+      {"selected", ODS_SELECTED, false, false, RGB(245, 245, 248), false},
+      {"focused", ODS_FOCUS | ODS_SELECTED, true, false, RGB(245, 245, 248), true},
+      {"flagged focused, bar without focus", ODS_FOCUS | ODS_SELECTED, false, false,
+       RGB(245, 245, 248), false},
+      {"hovered", 0, false, true, RGB(248, 248, 249), false},
+      {"hovered and selected", ODS_SELECTED, false, true, RGB(248, 248, 245), false},
   };
   for (const Case& c : cases) {
+    SetFocus(c.barHasFocus ? m_tabs : m_parent.Handle());
     if (c.hover)
       MoveMouseTo(3);
     else

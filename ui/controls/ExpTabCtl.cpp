@@ -54,7 +54,9 @@ void CHoverTabCtrl::DrawItem(const DRAWITEMSTRUCT& item) {
   if (!RectVisible(dc, &back)) return;  // outside what is being repainted
   int saved = SaveDC(dc);
   FillRect(dc, &back, m_background);
-  m_focusLook = (item.itemState & ODS_FOCUS) != 0;
+  // The focus mark only while the bar has the keyboard focus: some systems
+  // flag the current tab as focused whether or not the bar has it.
+  m_focusLook = (item.itemState & ODS_FOCUS) != 0 && GetFocus() == m_tabs;
   m_selectedLook = m_focusLook || (item.itemState & (ODS_SELECTED | ODS_DEFAULT)) != 0;
   m_hover = tab == m_hotTab;
 
