@@ -172,27 +172,6 @@ TEST_F(HoverTabTest, TheLitTabFollowsTheMouse) {
   EXPECT_EQ(m_bar.HotTab(), -1) << "a disabled bar lights nothing";
 }
 
-TEST_F(HoverTabTest, ANewSelectionRepaintsTheTwoTabsThatChanged) {
-  auto centre = [&](int tab) {
-    RECT rect;
-    TabCtrl_GetItemRect(m_tabs, tab, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-  };
-  TabCtrl_SetCurSel(m_tabs, 0);
-  UpdateWindow(m_tabs);
-  TabCtrl_SetCurSel(m_tabs, 2);
-  HRGN update = CreateRectRgn(0, 0, 0, 0);
-  GetUpdateRgn(m_tabs, update, FALSE);
-  for (int tab : {0, 2}) {
-    POINT at = centre(tab);
-    EXPECT_TRUE(PtInRegion(update, at.x, at.y)) << "tab " << tab << " changes its look";
-    EXPECT_TRUE(PtInRegion(update, at.x, 0)) << "tab " << tab << ": the raised top too";
-  }
-  POINT other = centre(5);
-  EXPECT_FALSE(PtInRegion(update, other.x, other.y)) << "tab 5 looks as before";
-  DeleteObject(update);
-}
-
 TEST_F(HoverTabTest, TheBarPaintsThroughItsParent) {
   // A real paint: the tab control asks its parent, which hands over to the bar.
   MoveMouseTo(4);

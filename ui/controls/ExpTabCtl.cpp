@@ -47,12 +47,12 @@ void CHoverTabCtrl::DrawItem(const DRAWITEMSTRUCT& item) {
   info.cchTextMax = kMaxText + 1;
   TabCtrl_GetItem(m_tabs, tab, &info);
   HDC dc = item.hDC;
+  int saved = SaveDC(dc);
   const RECT& r = item.rcItem;
+
   // The last tab also covers the strip to the right of it.
   RECT back = {r.left - 1, r.top - 1, r.right + (tab == kLastTab ? kLastTabExtension : 2),
                r.bottom + 2};
-  if (!RectVisible(dc, &back)) return;  // outside what is being repainted
-  int saved = SaveDC(dc);
   FillRect(dc, &back, m_background);
   // The focus mark only while the bar has the keyboard focus: some systems
   // flag the current tab as focused whether or not the bar has it.
@@ -121,43 +121,19 @@ void CHoverTabCtrl::DrawFocusMark(HDC dc, const RECT& rect) {
   DrawFocusRect(dc, &rect);
 }
 
-void CHoverTabCtrl::InvalidateTab(int tab, bool erase) {
+void CHoverTabCtrl::InvalidateTab(int tab) {
   RECT rect;
   if (tab < 0 || !TabCtrl_GetItemRect(m_tabs, tab, &rect)) return;
-  // The selected tab stands two pixels proud of the others.
   InflateRect(&rect, 2, 2);
-  rect.top = 0;
   if (tab == kLastTab) rect.right += kLastTabExtension;
-  InvalidateRect(m_tabs, &rect, erase);
-}
-
-// A new selection repaints the whole bar; only the tabs that changed look
-// need it, unless the tabs moved (a bar that scrolls its tabs).
-LRESULT CHoverTabCtrl::ChangeSelection(UINT message, WPARAM wParam, LPARAM lParam) {
-  int before = TabCtrl_GetCurSel(m_tabs);
-  RECT firstBefore = {}, firstAfter = {};
-  TabCtrl_GetItemRect(m_tabs, 0, &firstBefore);
-  HRGN pending = CreateRectRgn(0, 0, 0, 0);
-  bool hadPending = GetUpdateRgn(m_tabs, pending, FALSE) > NULLREGION;
-  LRESULT result = DefSubclassProc(m_tabs, message, wParam, lParam);
-  int after = TabCtrl_GetCurSel(m_tabs);
-  TabCtrl_GetItemRect(m_tabs, 0, &firstAfter);
-  if (before != after && before >= 0 && EqualRect(&firstBefore, &firstAfter) &&
-      !(GetWindowLongPtrW(m_tabs, GWL_STYLE) & TCS_MULTILINE)) {
-    ValidateRect(m_tabs, nullptr);
-    if (hadPending) InvalidateRgn(m_tabs, pending, TRUE);
-    InvalidateTab(before, true);
-    InvalidateTab(after, true);
-  }
-  DeleteObject(pending);
-  return result;
+  InvalidateRect(m_tabs, &rect, FALSE);
 }
 
 void CHoverTabCtrl::SetHotTab(int tab) {
   if (tab == m_hotTab) return;
-  InvalidateTab(m_hotTab, false);
+  InvalidateTab(m_hotTab);
   m_hotTab = tab;
-  InvalidateTab(m_hotTab, false);
+  InvalidateTab(m_hotTab);
 }
 
 void CHoverTabCtrl::OnMouseMove(LPARAM position) {
@@ -180,10 +156,6 @@ LRESULT CALLBACK CHoverTabCtrl::Procedure(HWND hwnd, UINT message, WPARAM wParam
                                           UINT_PTR id, DWORD_PTR self) {
   auto* tabs = reinterpret_cast<CHoverTabCtrl*>(self);
   switch (message) {
-    case TCM_SETCURSEL:
-    case WM_LBUTTONDOWN:
-    case WM_KEYDOWN:
-      return tabs->ChangeSelection(message, wParam, lParam);
     case WM_MOUSEMOVE:
       tabs->OnMouseMove(lParam);
       break;

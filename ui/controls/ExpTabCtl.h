@@ -42,8 +42,7 @@ class CHoverTabCtrl {
   void OnMouseMove(LPARAM position);
   void OnMouseLeave();
   void SetHotTab(int tab);
-  void InvalidateTab(int tab, bool erase);
-  LRESULT ChangeSelection(UINT message, WPARAM wParam, LPARAM lParam);
+  void InvalidateTab(int tab);
 
   HWND m_tabs = nullptr;
   HBRUSH m_background;  // a system colour brush: never deleted
