@@ -31,17 +31,14 @@ void CMyListCtrl::SetRedraw(bool on) {
     SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     return;
   }
-  // Switched back on, the list recomputes its scroll bars and paints them at
-  // once, each paint a trip through the window system. While the window
-  // counts as hidden (the system's own redraw switch) those paints are
-  // skipped; the one paint below covers them. A list that was hidden stays
-  // hidden: the system's switch would show it.
-  DefWindowProcW(m_list, WM_SETREDRAW, FALSE, 0);
   SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
-  DefWindowProcW(m_list, WM_SETREDRAW, m_shownBeforeRedrawOff, 0);
-  if (m_shownBeforeRedrawOff)
-    RedrawWindow(m_list, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  // The system's own redraw switch can show a window that was hidden (the
+  // list under the news page); it stays hidden.
+  if (!m_shownBeforeRedrawOff) {
+    ShowWindow(m_list, SW_HIDE);
+    return;
+  }
+  InvalidateRect(m_list, nullptr, TRUE);
 }
 
 void CMyListCtrl::Sort(int column, bool ascending, bool add) {

@@ -38,8 +38,8 @@ class CMyListCtrl {
   int SortedColumn() const { return m_sortedColumn; }
   bool SortedAscending() const { return m_ascending; }
 
-  // Off: changes to rows and columns are not shown. On: the whole list,
-  // header and frame included, is painted once at the next paint.
+  // Off: changes to rows and columns are not shown. On: the list is painted
+  // again as a whole; a hidden list stays hidden.
   void SetRedraw(bool on);
 
   // The parent hands over the notifications of this list; true when handled
