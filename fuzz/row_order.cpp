@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "fuzz/FuzzCheck.h"
-#include "ui/main/RecordOrder.h"
+#include "ui/controls/RecordOrder.h"
 
 namespace {
 int Sign(int v) { return (v > 0) - (v < 0); }

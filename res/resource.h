@@ -285,6 +285,10 @@
 
 // Drawn controls, web panels and the about box (ui/controls/, app/)
 
+// drawn controls
+#define IDB_HEADER_BACK 198
+#define IDB_HEADER_UP 199
+#define IDB_HEADER_DOWN 200
 
 // Web panels and the about box
 #define IDD_ABOUTBOX 100

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "ui/main/MainFigures.h"
-#include "ui/main/RecordOrder.h"
+#include "ui/controls/RecordOrder.h"
 
 TEST(CompareRowsTest, OrderOfListTexts) {
   struct Case {

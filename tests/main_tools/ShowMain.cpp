@@ -1,6 +1,7 @@
 // Opens the main window on a seeded copy of the program folder, for looking
 // at it (screenshots) while the login is not part of the program yet.
-//   main_show.exe [--no-car] [--expand] [--tab N] [--seconds N]
+//   main_show.exe [--no-car] [--records N] [--expand] [--tab N] [--seconds N]
+// --records N: a car with N records of every kind instead of the example car.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -50,10 +51,12 @@ void CALLBACK Arrange(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int wmain(int argc, wchar_t** argv) {
   bool withCar = true;
+  int records = 0;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     if (arg == L"--no-car") withCar = false;
     if (arg == L"--expand") g_expand = true;
+    if (arg == L"--records" && i + 1 < argc) records = std::wcstol(argv[++i], nullptr, 10);
     if (arg == L"--tab" && i + 1 < argc) g_tab = std::wcstol(argv[++i], nullptr, 10);
     if (arg == L"--seconds" && i + 1 < argc) g_seconds = std::wcstoul(argv[++i], nullptr, 10);
   }
@@ -61,7 +64,10 @@ int wmain(int argc, wchar_t** argv) {
                                    ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&controls);
   SeededProgram program;
-  if (withCar) program.AddExampleCar();
+  if (withCar && records > 0)
+    program.AddLargeCar(records, records);
+  else if (withCar)
+    program.AddExampleCar();
   CCarDatabase database(program.Path());
   CMainDlg window(nullptr);
   window.UseProgramFolder(database, program.Path());

@@ -19,7 +19,6 @@
 #include "ui/main/CheckClock.h"
 #include "ui/main/LeadingDlg.h"
 #include "ui/main/MainFigures.h"
-#include "ui/main/RecordOrder.h"
 #include "ui/main/RecordTabs.h"
 #include "ui/stats/MyChart.h"
 #include "update/VersionCheck.h"
@@ -126,8 +125,10 @@ void CMainDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CMainDlg::OnInit() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  m_menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAIN_MENU));
-  SetMenu(Handle(), m_menu);  // the window destroys its menu bar
+  // The menu object owns the menu bar; the window lets go of it when it goes.
+  m_menuBar.LoadOwnerDrawMenu(IDR_MAIN_MENU);
+  m_menuBar.SetBackColor(RGB(255, 255, 255));
+  SetMenu(Handle(), m_menuBar.Handle());
   for (int big = 0; big < 2; ++big) {
     int size = GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
     auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MOTAVO), IMAGE_ICON,
@@ -137,6 +138,8 @@ bool CMainDlg::OnInit() {
   for (int digit = 0; digit < 10; ++digit)
     m_digitBitmaps[static_cast<std::size_t>(digit)] =
         LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_DIGIT_0 + digit));
+  m_recordList.Attach(Item(IDC_MAIN_LIST));
+  m_recordTabs.Attach(Item(IDC_MAIN_TABS));
   m_carPicture.Attach(Item(IDC_MAIN_PICTURE));
   m_adPicture.Attach(Item(IDC_MAIN_AD_PICTURE));
   m_news.CreateInPlaceOf(Item(IDC_MAIN_BROWSER));
@@ -468,35 +471,28 @@ void CMainDlg::OnTabChanged() {
 void CMainDlg::LoadRecordList(int tab) {
   ResultTable table;
   if (tab != kNewsTab) table = m_database->Query(RecordListQuery(tab, m_carId));
-  HWND list = Item(IDC_MAIN_LIST);
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  m_recordList.SetRedraw(false);
   ClearRecordList();
   if (table.Rows() > 0)
     FillRecordList(std::move(table));
   else
     ShowDefaultColumns(tab);
   UpdateListButtons();
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  m_recordList.SetRedraw(true);
 }
 
 void CMainDlg::ClearRecordList() {
   HWND list = Item(IDC_MAIN_LIST);
-  SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
-  m_records = ResultTable();
-  m_order.clear();
-  m_sortColumn = -1;
-  m_ascending = true;
+  m_recordList.ClearRecords();
   while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
   }
 }
 
 void CMainDlg::FillRecordList(ResultTable table) {
   HWND list = Item(IDC_MAIN_LIST);
-  m_records = std::move(table);
-  m_listColumnCount = m_records.Columns();
+  m_listColumnCount = table.Columns();
   for (int column = 0; column < m_listColumnCount; ++column) {
-    std::wstring caption = m_records.Header(column);
+    std::wstring caption = table.Header(column);
     LVCOLUMNW item = {};
     item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     item.fmt = LVCFMT_LEFT;
@@ -509,9 +505,7 @@ void CMainDlg::FillRecordList(ResultTable table) {
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, 100);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(m_listColumnCount - 1), 120);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  m_order.resize(static_cast<std::size_t>(m_records.Rows()));
-  for (std::size_t row = 0; row < m_order.size(); ++row) m_order[row] = static_cast<int>(row);
-  SendMessageW(list, LVM_SETITEMCOUNT, m_order.size(), LVSICF_NOSCROLL);
+  m_recordList.SetRecords(std::move(table));
 }
 
 void CMainDlg::ShowDefaultColumns(int tab) {
@@ -529,25 +523,7 @@ void CMainDlg::ShowDefaultColumns(int tab) {
   m_listColumnCount = static_cast<int>(columns.size());
 }
 
-void CMainDlg::GetCellText(NMLVDISPINFOW& info) const {
-  if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
-  info.item.pszText[0] = L'\0';
-  if (info.item.iItem < 0 || info.item.iItem >= static_cast<int>(m_order.size())) return;
-  std::wstring text =
-      m_records.Text(m_order[static_cast<std::size_t>(info.item.iItem)], info.item.iSubItem);
-  lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
-}
-
-int CMainDlg::SelectedIndex() const {
-  return static_cast<int>(
-      SendMessageW(Item(IDC_MAIN_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
-int CMainDlg::SelectedRecordID() const {
-  int index = SelectedIndex();
-  if (index < 0 || index >= static_cast<int>(m_order.size())) return 0;
-  return m_records.Integer(m_order[static_cast<std::size_t>(index)], 0);
-}
+int CMainDlg::SelectedRecordID() const { return m_recordList.SelectedRecordID(); }
 
 void CMainDlg::UpdateListButtons() {
   bool selected = SendMessageW(Item(IDC_MAIN_LIST), LVM_GETSELECTEDCOUNT, 0, 0) > 0;
@@ -580,7 +556,7 @@ RecordEditResult CMainDlg::RunRecordEditor(const RecordEditRequest& request) {
 }
 
 void CMainDlg::ModifyRecord() {
-  if (SelectedIndex() < 0) {
+  if (m_recordList.SelectedIndex() < 0) {
     ShowMessage(nullptr, L"请选择要修改的记录", MB_OK | MB_ICONWARNING);
     return;
   }
@@ -588,76 +564,48 @@ void CMainDlg::ModifyRecord() {
 }
 
 void CMainDlg::DeleteRecord() {
-  int index = SelectedIndex();
-  if (index < 0 || index >= static_cast<int>(m_order.size())) {
+  int index = m_recordList.SelectedIndex();
+  if (m_recordList.RowAt(index) < 0) {
     ShowMessage(nullptr, L"请选择要删除的记录", MB_OK | MB_ICONWARNING);
     EnableWindow(Item(IDC_MAIN_DELETE), FALSE);
     return;
   }
   if (ShowMessage(nullptr, L"确定要删除吗？", MB_YESNO | MB_ICONWARNING) != IDYES) return;
   int recordId = SelectedRecordID();
-  m_order.erase(m_order.begin() + index);
-  SendMessageW(Item(IDC_MAIN_LIST), LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+  m_recordList.DeleteItem(index);
   m_database->Execute(DeleteRecordStatement(SelectedTab(), recordId));
   UpdateListButtons();
   RefreshSummary();
 }
 
-void CMainDlg::SortByColumn(int column) {
-  if (column < 0 || column >= m_records.Columns()) return;
-  if (column == m_sortColumn) {
-    m_ascending = !m_ascending;
-  } else {
-    m_sortColumn = column;
-    m_ascending = true;
-  }
-  // The selection stays with its record, wherever the record moves.
-  int index = SelectedIndex();
-  int selectedRow = index >= 0 && index < static_cast<int>(m_order.size())
-                        ? m_order[static_cast<std::size_t>(index)]
-                        : -1;
-  auto cell = [this, column](int row) {
-    const char* text = m_records.Cell(row, column);
-    return std::string(text ? text : "");
-  };
-  std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-    return CompareRows(cell(a), cell(b), m_ascending) < 0;
-  });
-  HWND list = Item(IDC_MAIN_LIST);
-  if (selectedRow >= 0) {
-    auto moved = std::find(m_order.begin(), m_order.end(), selectedRow) - m_order.begin();
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(moved), reinterpret_cast<LPARAM>(&state));
-    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(moved), FALSE);
-  }
-  ShowSortArrow();
-  InvalidateRect(list, nullptr, FALSE);
-}
+void CMainDlg::ShowListMenu() { ShowPopupMenu(IDR_LIST_MENU); }
 
-void CMainDlg::ShowSortArrow() {
-  HWND header = reinterpret_cast<HWND>(SendMessageW(Item(IDC_MAIN_LIST), LVM_GETHEADER, 0, 0));
-  int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-  for (int column = 0; column < count; ++column) {
-    HDITEMW item = {};
-    item.mask = HDI_FORMAT;
-    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (column == m_sortColumn) item.fmt |= m_ascending ? HDF_SORTUP : HDF_SORTDOWN;
-    SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-  }
-}
-
-void CMainDlg::ShowListMenu() {
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_LIST_MENU));
-  if (!menu) return;
+// The first popup of a menu resource, drawn by a CMenuEx that lives as long
+// as the popup is open.
+void CMainDlg::ShowPopupMenu(UINT menuId) {
+  CMenuEx menu;
+  menu.LoadOwnerDrawMenu(menuId);
+  HMENU popup = GetSubMenu(menu.Handle(), 0);
+  if (!popup) return;
   POINT at;
   GetCursorPos(&at);
-  TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(),
-                 nullptr);
-  DestroyMenu(menu);
+  m_openPopup = &menu;
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
+  m_openPopup = nullptr;
+}
+
+// Owner-drawn menu items and record tabs are drawn by their objects.
+bool CMainDlg::DrawMenuOrTab(UINT message, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto& request = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    return m_menuBar.MeasureItem(request) || (m_openPopup && m_openPopup->MeasureItem(request));
+  }
+  const auto& request = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (request.CtlType == ODT_TAB && request.hwndItem == m_recordTabs.Window()) {
+    m_recordTabs.DrawItem(request);
+    return true;
+  }
+  return m_menuBar.DrawItem(request) || (m_openPopup && m_openPopup->DrawItem(request));
 }
 
 LRESULT CMainDlg::OnNotify(NMHDR& header) {
@@ -666,10 +614,9 @@ LRESULT CMainDlg::OnNotify(NMHDR& header) {
     return 0;
   }
   if (header.idFrom != IDC_MAIN_LIST) return 0;
+  LRESULT result = 0;
+  if (m_recordList.OnNotify(header, result)) return result;
   switch (header.code) {
-    case LVN_GETDISPINFOW:
-      GetCellText(reinterpret_cast<NMLVDISPINFOW&>(header));
-      break;
     case NM_CLICK:
     case LVN_ITEMCHANGED:
       UpdateListButtons();
@@ -679,9 +626,6 @@ LRESULT CMainDlg::OnNotify(NMHDR& header) {
       break;
     case NM_RCLICK:
       ShowListMenu();
-      break;
-    case LVN_COLUMNCLICK:
-      SortByColumn(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
       break;
     default:
       break;
@@ -867,15 +811,9 @@ void CMainDlg::RestoreFromTray() {
 }
 
 void CMainDlg::ShowTrayMenu() {
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
-  if (!menu) return;
-  POINT at;
-  GetCursorPos(&at);
   SetForegroundWindow(Handle());  // so the menu closes when the user clicks elsewhere
-  TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(),
-                 nullptr);
+  ShowPopupMenu(IDR_TRAY_MENU);
   PostMessageW(Handle(), WM_NULL, 0, 0);
-  DestroyMenu(menu);
 }
 
 void CMainDlg::ToggleExpanded() {
@@ -972,6 +910,7 @@ bool CMainDlg::OnPaint() {
 }
 
 void CMainDlg::Cleanup() {
+  SetMenu(Handle(), nullptr);  // m_menuBar destroys it
   RemoveTrayIcon();
   KillTimer(Handle(), kOnlineCheckTimer);
   KillTimer(Handle(), kNoCarTimer);
@@ -1007,6 +946,10 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case kFirstPaintMessage:
       RunDueCheck();
       return true;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      result = TRUE;
+      return DrawMenuOrTab(message, lParam);
     case WM_DESTROY:
       Cleanup();
       return false;

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "data/CarDatabase.h"
+#include "ui/controls/ExpTabCtl.h"
+#include "ui/controls/MenuEx.h"
 #include "ui/controls/PictureEx.h"
+#include "ui/controls/SortListCtl.h"
 #include "ui/controls/WebBrowser.h"
 #include "ui/editors/RecordEditors.h"
 #include "win/Dialog.h"
@@ -89,16 +92,12 @@ class CMainDlg : public CDialog {
   void ClearRecordList();
   void FillRecordList(ResultTable table);
   void ShowDefaultColumns(int tab);
-  int SelectedIndex() const;
   int SelectedRecordID() const;
   void UpdateListButtons();
   void EditRecord(int mode);
   RecordEditResult RunRecordEditor(const RecordEditRequest& request);
   void ModifyRecord();
   void DeleteRecord();
-  void SortByColumn(int column);
-  void ShowSortArrow();
-  void GetCellText(NMLVDISPINFOW& info) const;
   void ShowListMenu();
 
   // Menus, tray, timers and outside commands.
@@ -106,6 +105,8 @@ class CMainDlg : public CDialog {
   void SendToTray();
   void RestoreFromTray();
   void ShowTrayMenu();
+  void ShowPopupMenu(UINT menuId);
+  bool DrawMenuOrTab(UINT message, LPARAM lParam);
   void RemoveTrayIcon();
   void ToggleExpanded();
   void ShowCommunity();
@@ -134,12 +135,10 @@ class CMainDlg : public CDialog {
   bool m_expanded = true;
   bool m_firstPaintDone = false;
 
-  // The record list is virtual: it shows the rows of the last query in
-  // m_order, so a list of thousands of records fills at once.
-  ResultTable m_records;
-  std::vector<int> m_order;  // display position -> result row
-  int m_sortColumn = -1;
-  bool m_ascending = true;
+  CRecordListCtrl m_recordList;
+  CHoverTabCtrl m_recordTabs;
+  CMenuEx m_menuBar;
+  CMenuEx* m_openPopup = nullptr;  // the list or tray menu while it is open
 
   CPictureEx m_carPicture;
   CPictureEx m_adPicture;
@@ -147,7 +146,6 @@ class CMainDlg : public CDialog {
   std::unique_ptr<CWebAdDlg> m_adPanel;  // in container 1057 from the first accepted check
   std::array<HBITMAP, 10> m_digitBitmaps{};  // owned, for the six odometer wheels
   std::array<int, 6> m_shownDigits{};
-  HMENU m_menu = nullptr;
   bool m_trayAdded = false;
   HHOOK m_enterHook = nullptr;
 

@@ -1,4 +1,4 @@
-#include "ui/main/RecordOrder.h"
+#include "ui/controls/RecordOrder.h"
 
 int CompareRows(const std::string& a, const std::string& b, bool ascending) {
   std::string left = a.substr(0, a.find('.'));
