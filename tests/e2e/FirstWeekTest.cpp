@@ -308,6 +308,7 @@ class FirstWeekTest : public testing::Test {
   void RestartOffline();
   void AsItWas();
   void ProfileChanged();
+  void OilChanged();
   void StoredAsExpected();
   void BackupTaken();
 
@@ -790,8 +791,12 @@ void FirstWeekTest::RestartOffline() {
 
 void FirstWeekTest::AsItWas() {
   EXPECT_EQ(m_driver.Text(m_main, IDC_MAIN_CARS), kCarName);
-  m_driver.Press(m_main, IDC_MAIN_EXPAND);
-  ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(m_main, IDC_MAIN_EXPAND) == L"▲"; }));
+  // 车友 opens the collapsed window on the community tab.
+  m_driver.Press(m_main, IDC_MAIN_COMMUNITY);
+  ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(m_main, IDC_MAIN_EXPAND) == L"▲"; }))
+      << "车友 left the window collapsed";
+  EXPECT_EQ(m_driver.SelectedTab(Item(IDC_MAIN_TABS)), 8);
+  EXPECT_FALSE(IsWindowVisible(Item(IDC_MAIN_LIST)));
   m_driver.Shot(m_main, L"main-after-restart");
   ExpectFigures(kAfterTheChanges, "after the restart");
   for (const auto& [tab, before] : m_listsBeforeClose) {
@@ -895,6 +900,23 @@ void FirstWeekTest::BackupTaken() {
   EXPECT_EQ(fillUps, 2) << "the copy does not hold the day's fill-ups";
 }
 
+// The oil is changed: the reminder is marked done and is due no more.
+void FirstWeekTest::OilChanged() {
+  ASSERT_NO_FATAL_FAILURE(ShowTab(6));
+  ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
+  HWND reminder = Open(IDC_MAIN_MODIFY, L"定制提醒");
+  ASSERT_NE(reminder, nullptr);
+  EXPECT_TRUE(m_driver.Checked(reminder, IDC_REMINDER_BY_KM));
+  EXPECT_EQ(m_driver.Text(reminder, IDC_REMINDER_KILOMETRES), L"1500");
+  m_driver.SetChecked(reminder, IDC_REMINDER_FINISHED, true);
+  m_driver.Shot(reminder, L"reminder-done");
+  ASSERT_NO_FATAL_FAILURE(Finish(reminder, IDC_REMINDER_SAVE));
+  ExpectList(6, {L"定制时间", L"里程表", L"提醒", L"结束", L"详细描述"},
+             {{DateText(m_reminderDay), L"1500", L"换机油", L"1", L"首保前"}});
+  m_driver.Press(m_main, IDC_MAIN_REMINDERS);
+  ASSERT_TRUE(m_driver.AnswerMessage(L"目前没有任何定时提醒！", MB_OK, IDOK, L"nothing-due"));
+}
+
 TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   // Day one: a new account, online, and the car through the guide.
   ASSERT_NO_FATAL_FAILURE(FirstLoginOnline());
@@ -921,6 +943,7 @@ TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {
   // The next morning, offline.
   ASSERT_NO_FATAL_FAILURE(RestartOffline());
   ASSERT_NO_FATAL_FAILURE(AsItWas());
+  ASSERT_NO_FATAL_FAILURE(OilChanged());
   HWND about = Open(ID_HELP_ABOUT, L"关于 Motavo");
   ASSERT_NE(about, nullptr);
   m_driver.Shot(about, L"about");
