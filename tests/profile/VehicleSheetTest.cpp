@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "MainTestSupport.h"
 #include "res/resource.h"
+#include "ui/editors/CarInfo2.h"
 #include "ui/editors/VehicInfo.h"
 #include "ui/main/KaldoDlg.h"
 #include "win/Clock.h"
@@ -550,4 +552,42 @@ TEST_F(MainWindowSheetTest, AChangedProfileShowsAtOnce) {
   Await(driver, dlg);
   EXPECT_EQ(ToUtf8(SelectedCar(dlg)), "VolvoA6") << "the changed car stays selected";
   EXPECT_EQ(ShownDigits(dlg), (std::array<int, 6>{0, 0, 4, 3, 2, 1}));
+}
+
+// The open-file dialog of 更换图片, answered from another thread as a user
+// would: the file's full path typed into the name box, then 打开.
+TEST(PictureFileDialogTest, ChoosingAPictureKeepsTheWorkingFolder) {
+  TempFolder start(L"motavo-start"), photos(L"motavo-photos");
+  std::wstring photo = photos.Path() + L"car.bmp";
+  WriteFileBytes(photo, "BM");
+  ScopedWorkingDirectory here(start.Path());
+  DWORD caller = GetCurrentThreadId();
+  std::thread user([caller, photo] {
+    constexpr int kFileNameBox = 0x47C;
+    for (int tries = 0; tries < 400; ++tries) {
+      Sleep(25);
+      HWND dialog = nullptr;
+      EnumThreadWindows(
+          caller,
+          [](HWND window, LPARAM found) {
+            if (!IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&dialog));
+      if (!dialog || !GetDlgItem(dialog, kFileNameBox)) continue;
+      SendDlgItemMessageW(dialog, kFileNameBox, WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>(photo.c_str()));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      return;
+    }
+  });
+  std::wstring chosen = OpenPictureFile(nullptr);
+  user.join();
+  EXPECT_EQ(ToUtf8(chosen), ToUtf8(photo));
+  wchar_t now[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, now);
+  // config.ini is read from the working folder for the rest of the run.
+  EXPECT_EQ(ToUtf8(std::wstring(now) + L"\\"), ToUtf8(start.Path()))
+      << "choosing a car picture moved the working folder to the picture's";
 }

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr COLORREF kPictureBackground = RGB(238, 236, 240);
+}  // namespace
 
 std::wstring OpenPictureFile(HWND owner) {
   // Three entries, each a description and its pattern; the patterns match
@@ -22,11 +23,13 @@ std::wstring OpenPictureFile(HWND owner) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+  // The working folder stays where it is: config.ini is looked up there for
+  // the rest of the run, not in the folder the picture came from.
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
+                 OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return L"";
   return file.data();
 }
-}  // namespace
 
 CBodyPage::CBodyPage(HWND frame, VehicleRecord& record)
     : CProfilePage(IDD_CAR_BODY, frame, record), m_chooser(OpenPictureFile) {}

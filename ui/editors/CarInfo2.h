@@ -11,6 +11,10 @@
 // Asks the user for a picture file; "" when he cancels.
 using PictureChooser = std::function<std::wstring(HWND owner)>;
 
+// The system's open-file dialog for a car picture: the chosen file's full
+// path, or "" when the user cancels.
+std::wstring OpenPictureFile(HWND owner);
+
 class CBodyPage : public CProfilePage {
  public:
   CBodyPage(HWND frame, VehicleRecord& record);
