@@ -31,6 +31,8 @@ const std::wstring kOwnerPassword = FromUtf8(E2E_OWNER_PASSWORD);
 constexpr const wchar_t* kMainCaption = L"Motavo";
 constexpr const wchar_t* kLoginCaption = L"Motavo-登录";
 constexpr const wchar_t* kPendingCaption = L"提醒任务查询";
+// The system's caption of a message box that has none of its own.
+constexpr const wchar_t* kNoCaption = L"错误";
 constexpr const wchar_t* kCarName = L"一汽大众速腾1.6";
 
 std::wstring WindowsPath(const std::string& unixPath) {
@@ -237,11 +239,16 @@ class FirstWeekTest : public testing::Test {
 
   Figures ShownFigures() const {
     auto text = [this](int id) { return m_driver.Text(m_main, id); };
-    return {text(IDC_MAIN_MONTH_MAINTENANCE), text(IDC_MAIN_MONTH_REPAIR),
-            text(IDC_MAIN_MONTH_FUEL),        text(IDC_MAIN_MONTH_FEES),
-            text(IDC_MAIN_MONTH_OTHER),       text(IDC_MAIN_MONTH_TOTAL),
-            text(IDC_MAIN_TOTAL),             text(IDC_MAIN_PER_DAY),
-            text(IDC_MAIN_PER_MONTH),         text(IDC_MAIN_PER_KM)};
+    return {text(IDC_MAIN_MONTH_MAINTENANCE),
+            text(IDC_MAIN_MONTH_REPAIR),
+            text(IDC_MAIN_MONTH_FUEL),
+            text(IDC_MAIN_MONTH_FEES),
+            text(IDC_MAIN_MONTH_OTHER),
+            text(IDC_MAIN_MONTH_TOTAL),
+            text(IDC_MAIN_TOTAL),
+            text(IDC_MAIN_PER_DAY),
+            text(IDC_MAIN_PER_MONTH),
+            text(IDC_MAIN_PER_KM)};
   }
 
   void ExpectFigures(const Figures& expected, const char* when) {
@@ -334,7 +341,7 @@ class FirstWeekTest : public testing::Test {
 //   months from last month to this month: 1, so per month 1427.50,
 //   per day 1427.50 / 30 = 47.583... -> 47.58
 //   kilometres 1250 - 820 = 430, per kilometre 1427.50 / 430 = 3.319... -> 3.32
-const Figures kAfterTheWeek = {L"385.0",   L"0.00",  L"262.5",   L"450.0", L"30.0",
+const Figures kAfterTheWeek = {L"385.0",   L"0.00",    L"262.5", L"450.0",   L"30.0",
                                L"1127.50", L"1427.50", L"47.58", L"1427.50", L"3.32"};
 // After the changes: fill-up 2 is 270.00, the fee 480.00, the expense deleted.
 //   month: 385 + 270 + 480 = 1135.00; overall 300 + 1135 = 1435.00
@@ -449,7 +456,8 @@ void FirstWeekTest::FillUps() {
   m_driver.SetText(fuel, IDC_FUEL_INFO, L"92#");
   // Saved before the money is typed: the form asks for it and stays open.
   m_driver.Press(fuel, IDC_FUEL_SAVE);
-  ASSERT_TRUE(m_driver.AnswerMessage(L"请注意，标有\"*\"为必填项。", MB_OK, IDOK, L"fuel-no-money"));
+  ASSERT_TRUE(m_driver.AnswerMessage(kNoCaption, L"请注意，标有\"*\"为必填项。", MB_OK, IDOK,
+                                     L"fuel-no-money"));
   ASSERT_TRUE(IsWindowVisible(fuel));
   m_driver.SetText(fuel, IDC_FUEL_MONEY, L"300");
   m_driver.SetText(fuel, IDC_FUEL_PRICE, L"7.5");
@@ -485,7 +493,8 @@ void FirstWeekTest::FeeAndExpense() {
   HWND expense = Open(ID_BOOK_OTHER, L"支出/缴费记录");
   ASSERT_NE(expense, nullptr);
   EXPECT_EQ(m_driver.SelectedTab(Item(IDC_MAIN_TABS)), 5);
-  std::vector<std::wstring> offered = m_driver.ComboItems(GetDlgItem(expense, IDC_PAYMENT_DESCRIPTION));
+  std::vector<std::wstring> offered =
+      m_driver.ComboItems(GetDlgItem(expense, IDC_PAYMENT_DESCRIPTION));
   EXPECT_EQ(Show(offered), Show({L" "})) << "no expense described yet: the blank entry alone";
   m_driver.SetText(expense, IDC_PAYMENT_DESCRIPTION, L"洗车");
   m_driver.SetText(expense, IDC_PAYMENT_MONEY, L"30");
@@ -514,7 +523,8 @@ void FirstWeekTest::PickPart(HWND visit, bool addToBook, const std::wstring& qua
     m_driver.Press(picker, IDC_PICK_NEW);
     HWND part = m_driver.WaitForWindow(L"配件信息");
     ASSERT_NE(part, nullptr) << "新增 opened no part entry form";
-    ASSERT_NO_FATAL_FAILURE(AddPart(part, L"机油", L"5W-30 1L", L"60", L"全合成", L"part-from-picker"));
+    ASSERT_NO_FATAL_FAILURE(
+        AddPart(part, L"机油", L"5W-30 1L", L"60", L"全合成", L"part-from-picker"));
     ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.Text(picker, IDC_PICK_NAME) == L"机油"; }))
         << "the picker does not show the part just entered";
     EXPECT_EQ(m_driver.Text(picker, IDC_PICK_NUMBER), L"5W-30 1L");
@@ -579,9 +589,9 @@ void FirstWeekTest::ReminderAtTheOdometer() {
   m_driver.Shot(reminder, L"reminder");
   ASSERT_NO_FATAL_FAILURE(Finish(reminder, IDC_REMINDER_SAVE));
   // Due at once: the reading is already reached.
-  ASSERT_NO_FATAL_FAILURE(ExpectPending(L"\r\n*提 示  \r\n" + DateText(m_reminderDay) +
-                                            L" 或 里程表达到 1250\r\n换机油\r\n\r\n",
-                                        L"reminder-due-now"));
+  ASSERT_NO_FATAL_FAILURE(ExpectPending(
+      L"\r\n*提 示  \r\n" + DateText(m_reminderDay) + L" 或 里程表达到 1250\r\n换机油\r\n\r\n",
+      L"reminder-due-now"));
 }
 
 void FirstWeekTest::EveryTab() {
@@ -618,7 +628,8 @@ void FirstWeekTest::EveryTab() {
   for (const TabCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(ShowTab(c.tab));
     ExpectList(c.tab, c.captions, c.rows);
-    if (c.tab == 1 || c.tab == 2 || c.tab == 6) m_driver.Shot(m_main, L"tab-" + std::to_wstring(c.tab));
+    if (c.tab == 1 || c.tab == 2 || c.tab == 6)
+      m_driver.Shot(m_main, L"tab-" + std::to_wstring(c.tab));
   }
   // The fill-ups by reading, lowest first: a click on the caption 里程表.
   ASSERT_NO_FATAL_FAILURE(ShowTab(2));
@@ -675,7 +686,8 @@ void FirstWeekTest::ChangesAndDeletion() {
   // Modify with no record selected only warns.
   ASSERT_NO_FATAL_FAILURE(ShowTab(4));
   m_driver.Press(m_main, IDC_MAIN_MODIFY);
-  ASSERT_TRUE(m_driver.AnswerMessage(L"请选择要修改的记录", MB_OK, IDOK, L"modify-nothing-selected"));
+  ASSERT_TRUE(m_driver.AnswerMessage(kMainCaption, L"请选择要修改的记录", MB_OK, IDOK,
+                                     L"modify-nothing-selected"));
   ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
   HWND fee = Open(IDC_MAIN_MODIFY, L"支出/缴费记录");
   ASSERT_NE(fee, nullptr);
@@ -691,7 +703,8 @@ void FirstWeekTest::ChangesAndDeletion() {
   ASSERT_NO_FATAL_FAILURE(ShowTab(5));
   ASSERT_NO_FATAL_FAILURE(SelectRecord(0));
   m_driver.Press(m_main, IDC_MAIN_DELETE);
-  ASSERT_TRUE(m_driver.AnswerMessage(L"确定要删除吗？", MB_YESNO, IDYES, L"delete-expense"));
+  ASSERT_TRUE(
+      m_driver.AnswerMessage(kMainCaption, L"确定要删除吗？", MB_YESNO, IDYES, L"delete-expense"));
   ASSERT_TRUE(m_driver.WaitFor([&] { return m_driver.ReadList(Item(IDC_MAIN_LIST)).rows.empty(); }))
       << "the deleted expense is still listed";
 
@@ -751,7 +764,8 @@ void FirstWeekTest::Chart() {
   EXPECT_TRUE(m_driver.WaitFor([&] {
     return m_driver.Text(chart, IDC_CHART_CONTROL) ==
            L"保养:26.83%\r\n维修:0.00%\r\n燃料:39.72%\r\n支出:0.00%\r\n缴费:33.45%";
-  })) << "whole history: " << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
+  })) << "whole history: "
+      << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
   m_driver.Shot(chart, L"chart-history");
   // A range of this month's days leaves the dealer's fill-up out again.
   SYSTEMTIME first = Today();
@@ -762,7 +776,8 @@ void FirstWeekTest::Chart() {
   EXPECT_TRUE(m_driver.WaitFor([&] {
     return m_driver.Text(chart, IDC_CHART_CONTROL) ==
            L"保养:33.92%\r\n维修:0.00%\r\n燃料:23.79%\r\n支出:0.00%\r\n缴费:42.29%";
-  })) << "this month's days: " << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
+  })) << "this month's days: "
+      << ToUtf8(m_driver.Text(chart, IDC_CHART_CONTROL));
   ASSERT_NO_FATAL_FAILURE(Finish(chart, IDCANCEL));
 }
 
@@ -822,7 +837,8 @@ void FirstWeekTest::StoredAsExpected() {
     sqlite3_stmt* statement = nullptr;
     std::string value = "(no row)";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return value;
-    if (!parameter.empty()) sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+    if (!parameter.empty())
+      sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(statement) == SQLITE_ROW) {
       const unsigned char* text = sqlite3_column_text(statement, 0);
       value = text ? reinterpret_cast<const char*>(text) : "(null)";
@@ -892,7 +908,8 @@ void FirstWeekTest::BackupTaken() {
             SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
   int fillUps = -1;
-  if (sqlite3_prepare_v2(db, "select count(*) from FuelLog;", -1, &statement, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(db, "select count(*) from FuelLog;", -1, &statement, nullptr) ==
+          SQLITE_OK &&
       sqlite3_step(statement) == SQLITE_ROW)
     fillUps = sqlite3_column_int(statement, 0);
   sqlite3_finalize(statement);
@@ -914,7 +931,8 @@ void FirstWeekTest::OilChanged() {
   ExpectList(6, {L"定制时间", L"里程表", L"提醒", L"结束", L"详细描述"},
              {{DateText(m_reminderDay), L"1500", L"换机油", L"1", L"首保前"}});
   m_driver.Press(m_main, IDC_MAIN_REMINDERS);
-  ASSERT_TRUE(m_driver.AnswerMessage(L"目前没有任何定时提醒！", MB_OK, IDOK, L"nothing-due"));
+  ASSERT_TRUE(
+      m_driver.AnswerMessage(kMainCaption, L"目前没有任何定时提醒！", MB_OK, IDOK, L"nothing-due"));
 }
 
 TEST_F(FirstWeekTest, NewOwnerFirstWeekThroughTheRealProgram) {

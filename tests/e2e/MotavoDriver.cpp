@@ -63,11 +63,11 @@ std::chrono::steady_clock::time_point After(DWORD ms) {
 class RemoteMemory {
  public:
   RemoteMemory(DWORD processId, std::size_t size) : m_size(size) {
-    m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                            processId);
+    m_process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (m_process)
-      m_address = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                                 PAGE_READWRITE);
+      m_address =
+          VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   }
   ~RemoteMemory() {
     if (m_address) VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
@@ -145,9 +145,8 @@ bool MotavoDriver::Start(const std::wstring& programFolder, const std::wstring& 
   std::wstring command = L"\"" + programFolder + L"Motavo.exe\"";
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                      CREATE_UNICODE_ENVIRONMENT, environment.data(), programFolder.c_str(),
-                      &startup, &process))
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(), programFolder.c_str(), &startup, &process))
     return false;
   CloseHandle(process.hThread);
   m_process = process.hProcess;
@@ -208,8 +207,8 @@ bool MotavoDriver::NoMessageBox() {
   return false;
 }
 
-bool MotavoDriver::AnswerMessage(const std::wstring& text, UINT buttons, int answer,
-                                 const std::wstring& shot) {
+bool MotavoDriver::AnswerMessage(const std::wstring& caption, const std::wstring& text,
+                                 UINT buttons, int answer, const std::wstring& shot) {
   HWND box = nullptr;
   std::wstring shown;
   auto deadline = After(kStepMs);
@@ -228,6 +227,7 @@ bool MotavoDriver::AnswerMessage(const std::wstring& text, UINT buttons, int ans
   UINT shownButtons = MessageButtons(box);
   bool expected = shown == text && shownButtons == buttons;
   EXPECT_EQ(ToUtf8(shown), ToUtf8(text)) << "the message box's text";
+  EXPECT_EQ(ToUtf8(Text(box)), ToUtf8(caption)) << "the caption of \"" << ToUtf8(shown) << "\"";
   EXPECT_EQ(shownButtons, buttons) << "the buttons of \"" << ToUtf8(shown) << "\"";
   Press(box, expected ? answer : (shownButtons == MB_OK ? IDOK : IDCANCEL));
   // The answered box itself is no surprise while it goes.

@@ -33,15 +33,15 @@ class MotavoDriver {
   // A visible top-level window of the program with this caption, other than
   // `except`. Null after the time, or at once when a message box the walk did
   // not expect is open (the test then fails with its text).
-  HWND WaitForWindow(const std::wstring& caption, DWORD timeoutMs = kStepMs,
-                     HWND except = nullptr);
+  HWND WaitForWindow(const std::wstring& caption, DWORD timeoutMs = kStepMs, HWND except = nullptr);
   bool WaitGone(HWND window, DWORD timeoutMs = kStepMs);
   // Polls the condition; an unexpected message box ends the wait with false.
   bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kStepMs);
-  // Waits for a message box, checks its text and buttons (MB_OK, MB_YESNO,
-  // MB_OKCANCEL), takes its picture and answers it with `answer`. A box with
-  // other text or buttons fails the test with what it showed.
-  bool AnswerMessage(const std::wstring& text, UINT buttons, int answer, const std::wstring& shot);
+  // Waits for a message box, checks its caption, text and buttons (MB_OK,
+  // MB_YESNO, MB_OKCANCEL), takes its picture and answers it with `answer`.
+  // A box with other text or buttons fails the test with what it showed.
+  bool AnswerMessage(const std::wstring& caption, const std::wstring& text, UINT buttons,
+                     int answer, const std::wstring& shot);
   // Fails the test if a message box is open now.
   bool NoMessageBox();
 
