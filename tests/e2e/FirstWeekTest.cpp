@@ -319,9 +319,10 @@ class FirstWeekTest : public testing::Test {
   void StoredAsExpected();
   void BackupTaken();
 
-  MotavoDriver m_driver{ShotFolder()};
+  // The folders go after the driver has ended a program the walk left running.
   TempFolder m_folder{L"motavo-first-week"};
   TempFolder m_photos{L"motavo-owner-photos"};
+  MotavoDriver m_driver{ShotFolder()};
   std::wstring m_proxy;
   std::chrono::steady_clock::time_point m_started;
   HWND m_login = nullptr;

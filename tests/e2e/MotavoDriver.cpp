@@ -242,7 +242,14 @@ HWND MotavoDriver::WaitForWindow(const std::wstring& caption, DWORD timeoutMs, H
     if (!NoMessageBox()) return nullptr;
     for (HWND window : VisibleWindowsOf(m_processId))
       if (window != except && Text(window) == caption) return window;
-    if (!m_process || WaitForSingleObject(m_process, kPollMs) != WAIT_TIMEOUT) return nullptr;
+    if (!m_process) return nullptr;
+    if (WaitForSingleObject(m_process, kPollMs) != WAIT_TIMEOUT) {
+      DWORD code = 0;
+      GetExitCodeProcess(m_process, &code);
+      ADD_FAILURE() << "Motavo ended (exit code " << code << ") while the walk waited for \""
+                    << ToUtf8(caption) << "\"";
+      return nullptr;
+    }
   } while (!Elapsed(deadline));
   return nullptr;
 }
