@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "MaintenanceTestSupport.h"
+#include "drawn/DrawnTestSupport.h"
 #include "res/resource.h"
 #include "ui/editors/NewDlg.h"
 #include "ui/main/KaldoDlg.h"
@@ -84,6 +85,27 @@ TEST_F(MaintenanceDlgTest, OpensWithTheCarsLookupsAndOdometer) {
   EXPECT_EQ(ColumnCaptions(GetDlgItem(dlg, IDC_MAINT_PART_LIST)),
             (std::vector<std::wstring>{L"ID", L"数量", L"零件名称", L"零件序列号", L"金额", L"备注"}));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_MAINT_REMOVE_PART)));
+}
+
+TEST_F(MaintenanceDlgTest, ChangedPartsListHasTheDrawnSortableHeader) {
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  HWND list = GetDlgItem(dlg, IDC_MAINT_PART_LIST);
+  auto clickColumn = [&](int column) {
+    NMLISTVIEW click = {};
+    click.hdr = {list, IDC_MAINT_PART_LIST, static_cast<UINT>(LVN_COLUMNCLICK)};
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageW(dlg, WM_NOTIFY, IDC_MAINT_PART_LIST, reinterpret_cast<LPARAM>(&click));
+  };
+  EXPECT_EQ(ShownSortArrow(list, 2), 0) << "nothing is sorted when the form opens";
+  clickColumn(2);
+  EXPECT_EQ(ShownSortArrow(list, 2), -1) << "a first click on 零件名称 sorts descending";
+  clickColumn(2);
+  EXPECT_EQ(ShownSortArrow(list, 2), 1) << "a second click turns it round";
+  clickColumn(4);
+  EXPECT_EQ(ShownSortArrow(list, 2), 0) << "another column takes the arrow";
+  EXPECT_EQ(ShownSortArrow(list, 4), -1);
 }
 
 TEST_F(MaintenanceDlgTest, EnterSavesTheVisitWithTheTotalOfWhatIsTyped) {

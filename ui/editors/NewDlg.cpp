@@ -114,6 +114,7 @@ bool CMaintenanceDlg::OnInit() {
                                           Number(m_carId) + L";");
   if (odometer.Rows() > 0) m_odometerText = odometer.Text(0, 0);
   PartsListView(Item(IDC_MAINT_PART_LIST)).CreateColumns();
+  m_partsList.Attach(Item(IDC_MAINT_PART_LIST));
   EnableWindow(Item(IDC_MAINT_REMOVE_PART), FALSE);
   if (m_editMode == 1) {
     LoadRecord();
@@ -208,6 +209,8 @@ bool CMaintenanceDlg::OnCommand(int id, int code) {
 }
 
 LRESULT CMaintenanceDlg::OnNotify(NMHDR& header) {
+  LRESULT result = 0;
+  if (header.idFrom == IDC_MAINT_PART_LIST && m_partsList.OnNotify(header, result)) return result;
   if (header.idFrom == IDC_MAINT_PART_LIST && header.code == NM_CLICK &&
       PartsListView(header.hwndFrom).Selected() >= 0)
     EnableWindow(Item(IDC_MAINT_REMOVE_PART), TRUE);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/CarDatabase.h"
+#include "ui/controls/MyListCtrl.h"
 #include "ui/editors/ChangedParts.h"
 #include "ui/editors/MaintenanceRules.h"
 #include "win/Clock.h"
@@ -64,5 +65,6 @@ class CMaintenanceDlg : public CDialog {
   std::vector<std::wstring> m_descriptionNames;
   std::vector<std::wstring> m_serviceNames;
   ChangedParts m_parts;
+  CMyListCtrl m_partsList;  // the changed-parts list with its drawn, sortable header
   bool m_reading = false;  // a form read is showing a prompt: focus changes are not edits
 };
