@@ -156,8 +156,8 @@ class FirstWeekTest : public testing::Test {
     for (const wchar_t* file : {L"Motavo.exe", L"Facadix.dll", L"xp.skin", L"database.db",
                                 L"config.ini", L"Img\\Car.jpg", L"Source\\ad.gif"})
       ASSERT_TRUE(FileExists(Program(file))) << "the program folder lacks " << ToUtf8(file);
-    // The updater has a walk of its own; this one stays with Motavo.
-    WritePrivateProfileStringW(L"sys", L"OpenUpdate", L"0", Program(L"config.ini").c_str());
+    // The folder as delivered: Novaleap starts beside Motavo at every start,
+    // finds no manifest on the site and ends without a word.
     m_started = std::chrono::steady_clock::now();
   }
 
@@ -786,7 +786,7 @@ void FirstWeekTest::LoginOfflineFromNowOn() {
   HWND settings = Open(ID_SET_SYSTEM, L"设置");
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(m_driver.Checked(settings, IDC_SET_WEBLOGIN));
-  EXPECT_FALSE(m_driver.Checked(settings, IDC_SET_OPENUPDATE));
+  EXPECT_TRUE(m_driver.Checked(settings, IDC_SET_OPENUPDATE));
   m_driver.SetChecked(settings, IDC_SET_WEBLOGIN, false);
   m_driver.Shot(settings, L"settings");
   ASSERT_NO_FATAL_FAILURE(Finish(settings, IDOK));
