@@ -9,6 +9,26 @@
 
 namespace {
 constexpr COLORREF kPictureBackground = RGB(238, 236, 240);
+
+// Puts the working folder back when it goes: config.ini is looked up there
+// for the rest of the run, not in the folder a picture came from. The
+// dialog's own flag for this is not honoured by every Windows version.
+class WorkingFolderKeeper {
+ public:
+  WorkingFolderKeeper() {
+    DWORD length = GetCurrentDirectoryW(0, nullptr);
+    m_folder.resize(length);
+    m_folder.resize(GetCurrentDirectoryW(length, m_folder.data()));
+  }
+  ~WorkingFolderKeeper() {
+    if (!m_folder.empty()) SetCurrentDirectoryW(m_folder.c_str());
+  }
+  WorkingFolderKeeper(const WorkingFolderKeeper&) = delete;
+  WorkingFolderKeeper& operator=(const WorkingFolderKeeper&) = delete;
+
+ private:
+  std::wstring m_folder;
+};
 }  // namespace
 
 std::wstring OpenPictureFile(HWND owner) {
@@ -23,10 +43,9 @@ std::wstring OpenPictureFile(HWND owner) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
-  // The working folder stays where it is: config.ini is looked up there for
-  // the rest of the run, not in the folder the picture came from.
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
                  OFN_NOCHANGEDIR;
+  WorkingFolderKeeper keeper;
   if (!GetOpenFileNameW(&dialog)) return L"";
   return file.data();
 }
