@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -66,4 +67,13 @@ int ProfileInt(const std::wstring& value) {
     if (result > INT_MAX) return negative ? INT_MIN : INT_MAX;
   }
   return static_cast<int>(negative ? -result : result);
+}
+
+std::wstring FormatFixed(double value, int decimals) {
+  int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  if (length <= 0) return std::wstring();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  text.resize(static_cast<std::size_t>(length));
+  return std::wstring(text.begin(), text.end());  // digits, sign and point only
 }

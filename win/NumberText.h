@@ -8,6 +8,9 @@ std::wstring TrimBlanks(const std::wstring& text);
 
 // A number with this many significant digits, as "%.*g" writes it.
 std::wstring FormatSignificant(double value, int digits);
+// A number with this many decimals, as "%.*f" writes it (money "%.2f", fuel
+// quantities "%.3f"). Sized to the number: a huge sum has hundreds of digits.
+std::wstring FormatFixed(double value, int decimals);
 // How numbers are shown in forms: 15 significant digits, 6 for single precision.
 std::wstring FormatDouble(double value);
 std::wstring FormatFloat(float value);

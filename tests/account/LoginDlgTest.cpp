@@ -211,7 +211,9 @@ TEST_F(LoginDlgTest, EveryOutcomeOfTheLoginCheck) {
     if (row.admitted) {
       ASSERT_TRUE(stored);
       EXPECT_EQ(dialog->GetUserID(), stored->id);
-      if (existing != -1) EXPECT_EQ(stored->id, existing);
+      if (existing != -1) {
+        EXPECT_EQ(stored->id, existing);
+      }
       EXPECT_EQ(stored->usual, 1);
       EXPECT_EQ(stored->remember, 1);
       EXPECT_EQ(UnprotectPassword(stored->password), L"motavo123");

@@ -263,6 +263,8 @@ TEST(ServiceClient, StandInSiteAdmitsItsAccountsWithTextsIntact) {
     SCOPED_TRACE(c.name);
     std::string reply = Ask(site, ToGbk(c.account), ToGbk(c.password));
     EXPECT_EQ(reply.substr(0, reply.find('|')), c.code) << reply;
-    if (c.code == "1") EXPECT_GT(reply.size(), 2u) << "a key follows the code";
+    if (c.code == "1") {
+      EXPECT_GT(reply.size(), 2u) << "a key follows the code";
+    }
   }
 }

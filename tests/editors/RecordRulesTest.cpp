@@ -15,6 +15,30 @@ TEST(RecordRulesTest, FiguresAreReadFromTheirLeadingNumber) {
   for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << ToUtf8(c.text);
 }
 
+TEST(RecordRulesTest, FuelFiguresFollowTheEditedOneAndStayFinite) {
+  struct Case {
+    const char* name;
+    FuelFigures before;
+    FuelField changed;
+    FuelFigures after;
+  } cases[] = {
+      {"amount from money and price", {20, 0, 5}, FuelField::Amount, {20, 4, 5}},
+      {"money from amount while no money", {0, 40, 5.5}, FuelField::Money, {220, 40, 5.5}},
+      {"price from money and amount", {220, 40, 0}, FuelField::Price, {220, 40, 5.5}},
+      {"nothing to derive", {0, 0, 5}, FuelField::None, {0, 0, 5}},
+      // A price of 1e-320 typed would make the amount infinite: it stays as it was.
+      {"an infinite amount is not shown", {1e8, 3, 4.9e-324}, FuelField::None, {1e8, 3, 4.9e-324}},
+      {"an infinite price is not shown", {1e8, 4.9e-324, 0}, FuelField::None, {1e8, 4.9e-324, 0}},
+  };
+  for (Case& c : cases) {
+    FuelFigures figures = c.before;
+    EXPECT_EQ(RecomputeFuel(figures), c.changed) << c.name;
+    EXPECT_EQ(figures.money, c.after.money) << c.name;
+    EXPECT_EQ(figures.amount, c.after.amount) << c.name;
+    EXPECT_EQ(figures.price, c.after.price) << c.name;
+  }
+}
+
 TEST(RecordRulesTest, OdometerReadingsFitSixWheelsOrAreRefused) {
   struct Case {
     const wchar_t* text;

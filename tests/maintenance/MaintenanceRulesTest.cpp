@@ -24,7 +24,7 @@ TEST(VisitTotal, DiscountAndTax) {
       {"every amount counts", {10.5, 2.25, 7.25, 10, 0}, L"20.00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FixedText(VisitTotal(c.costs), 2), c.total) << c.name;
+    EXPECT_EQ(FormatFixed(VisitTotal(c.costs), 2), c.total) << c.name;
 }
 
 TEST(VisitTotal, FactorsBehindTheTotal) {
@@ -77,7 +77,7 @@ TEST(TypedNumbers, PriceTextReadAsANumber) {
       {L"1e999", L"0.00"},   {L"nan", L"0.00"},   {L"inf", L"0.00"},  {L"0x1A", L"0.00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FixedText(LeadingNumber(c.typed), 2), c.stored) << ToUtf8(c.typed);
+    EXPECT_EQ(FormatFixed(LeadingNumber(c.typed), 2), c.stored) << ToUtf8(c.typed);
 }
 
 TEST(NameLookup, ExactBlankFreeAndCaseInsensitive) {

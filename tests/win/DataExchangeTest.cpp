@@ -161,3 +161,22 @@ TEST(FormNumbers, ParseTheWholeText) {
     }
   }
 }
+
+TEST(FormNumbers, FixedDecimalsAsStored) {
+  struct Case {
+    const char* name;
+    double value;
+    int decimals;
+    const wchar_t* text;
+  } cases[] = {{"money", 45.678, 2, L"45.68"},
+               {"fuel quantity", 40, 3, L"40.000"},
+               {"negative", -0.5, 2, L"-0.50"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.name;
+
+  // Money typed as 1e70 has 71 digits before the point: it is stored whole,
+  // never cut at some buffer's length.
+  std::wstring huge = FormatFixed(1e70, 2);
+  ASSERT_EQ(huge.size(), 74u) << "71 digits, the point and two decimals";
+  EXPECT_EQ(huge.substr(71), L".00");
+  EXPECT_EQ(std::wcstod(huge.c_str(), nullptr), 1e70);
+}

@@ -27,7 +27,7 @@ constexpr const wchar_t* kUpdate =
 
 // A stored number as the fuel editor wrote it; an absent value stays empty.
 std::wstring StoredNumber(const ResultTable& table, int column, int decimals) {
-  return table.Cell(0, column) ? FixedText(table.Number(0, column), decimals) : L"";
+  return table.Cell(0, column) ? FormatFixed(table.Number(0, column), decimals) : L"";
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ void CFuelDlg::LoadPresets() {
   ResultTable presets = m_database.Query(FormatText(kPresets, m_carId));
   if (presets.Rows() > 0) {
     m_odometerText = presets.Text(0, 0);
-    if (presets.Cell(0, 1)) m_priceText = FixedText(presets.Number(0, 1), 2);
+    if (presets.Cell(0, 1)) m_priceText = FormatFixed(presets.Number(0, 1), 2);
   }
   m_amountText = L"0";
   m_moneyText = L"0.00";
@@ -108,7 +108,7 @@ void CFuelDlg::Recompute() {
 // caret, as it would if its unchanged text were put back. The amount too is
 // shown with two decimals; it gets its three when stored.
 void CFuelDlg::ShowFigure(int box, std::wstring& text, double value) {
-  text = FixedText(value, 2);
+  text = FormatFixed(value, 2);
   m_showing = true;
   SetItemText(box, text);
   m_showing = false;
@@ -139,8 +139,8 @@ bool CFuelDlg::OnCommand(int id, int code) {
 void CFuelDlg::Save() {
   if (!UpdateData(true)) return;
   double money = LeadingNumber(m_moneyText);
-  std::wstring price = FixedText(LeadingNumber(m_priceText), 2);
-  std::wstring amount = FixedText(LeadingNumber(m_amountText), 3);
+  std::wstring price = FormatFixed(LeadingNumber(m_priceText), 2);
+  std::wstring amount = FormatFixed(LeadingNumber(m_amountText), 3);
   std::wstring date = DateText(m_date);
   if (!(money > 0)) {
     ShowMessageCaption(nullptr, L"请注意，标有\"*\"为必填项。", L"", MB_OK | MB_ICONWARNING);
@@ -148,7 +148,7 @@ void CFuelDlg::Save() {
   }
   int odometer = 0;
   ParseReading(m_odometerText, odometer);
-  std::wstring cost = FixedText(money, 2);
+  std::wstring cost = FormatFixed(money, 2);
   std::wstring sql =
       m_editMode != 0
           ? FormatText(kUpdate, date.c_str(), odometer, price.c_str(), amount.c_str(),

@@ -77,7 +77,7 @@ void CPaymentDlg::Save() {
     ShowMessage(Handle(), L"请注意，标有\"*\"为必填项。", MB_OK | MB_ICONWARNING);
     return;
   }
-  std::wstring money = FixedText(m_money, 2);
+  std::wstring money = FormatFixed(m_money, 2);
   std::wstring sql = m_editMode != 0
                          ? FormatText(kUpdate, date.c_str(), money.c_str(), m_recordId)
                          : FormatText(kInsert, m_carId, m_feesType, date.c_str(), money.c_str());

@@ -43,7 +43,7 @@ int LeadingInteger(const std::wstring& text) {
 }
 
 std::wstring PartCost(const std::wstring& quantity, double unitPrice) {
-  return FixedText(static_cast<double>(LeadingInteger(quantity)) * unitPrice, 2);
+  return FormatFixed(static_cast<double>(LeadingInteger(quantity)) * unitPrice, 2);
 }
 
 std::wstring StoredName(const std::wstring& typed) { return RemoveAsciiSpaces(typed); }

@@ -18,7 +18,7 @@ constexpr double kMaxAmount = 1000000000;
 
 std::wstring Number(int value) { return std::to_wstring(value); }
 
-std::wstring QuotedMoney(double value) { return L"'" + FixedText(value, 2) + L"'"; }
+std::wstring QuotedMoney(double value) { return L"'" + FormatFixed(value, 2) + L"'"; }
 
 // The changed-parts list as the user sees it. All list-view calls of the
 // editor are here, so another list control replaces only this class.
@@ -172,7 +172,7 @@ void CMaintenanceDlg::LoadChangedParts() {
     part.quantity = rows.Integer(row, 1);
     part.name = rows.Text(row, 2);
     part.number = rows.Text(row, 3);
-    part.cost = FixedText(rows.Number(row, 4), 2);
+    part.cost = FormatFixed(rows.Number(row, 4), 2);
     part.comments = rows.Text(row, 5);
     part.loaded = true;
     m_parts.AddAtTop(std::move(part));
@@ -255,7 +255,7 @@ void CMaintenanceDlg::AddChangedPart() {
   part.quantity = quantity;
   part.name = found.Text(0, 1);
   part.number = found.Text(0, 2);
-  part.cost = FixedText(cost, 2);
+  part.cost = FormatFixed(cost, 2);
   part.comments = found.Text(0, 3);
   m_parts.AddAtTop(std::move(part));
   ShowParts();

@@ -49,7 +49,7 @@ void CPartInfoDlg::OnOK() {
     ShowMessage(Handle(), kRequiredWarning, MB_OK | MB_ICONWARNING);
     return;
   }
-  std::wstring price = FixedText(LeadingNumber(m_priceText), 2);
+  std::wstring price = FormatFixed(LeadingNumber(m_priceText), 2);
   if (m_editMode != 0) {
     m_database.Execute(L"update PartsBook set PartDesc=?,PartNo=?,Price=" + price +
                            L",Comments=? where ID=" + std::to_wstring(m_recordId) + L";",

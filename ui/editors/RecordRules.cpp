@@ -51,21 +51,20 @@ bool ParseReading(const std::wstring& text, int& reading) {
 }
 
 FuelField RecomputeFuel(FuelFigures& figures) {
+  // A figure that would not be finite (a price of 1e-320 typed) is left as it
+  // is: the form never shows "inf".
+  auto set = [](double& figure, double value, FuelField field) {
+    if (!std::isfinite(value)) return FuelField::None;
+    figure = value;
+    return field;
+  };
   if (figures.price > 0) {
-    if (figures.money > 0) {
-      figures.amount = figures.money / figures.price;
-      return FuelField::Amount;
-    }
-    if (figures.amount > 0) {
-      figures.money = figures.price * figures.amount;
-      return FuelField::Money;
-    }
+    if (figures.money > 0) return set(figures.amount, figures.money / figures.price, FuelField::Amount);
+    if (figures.amount > 0) return set(figures.money, figures.price * figures.amount, FuelField::Money);
     return FuelField::None;
   }
-  if (figures.money > 0 && figures.amount > 0) {
-    figures.price = figures.money / figures.amount;
-    return FuelField::Price;
-  }
+  if (figures.money > 0 && figures.amount > 0)
+    return set(figures.price, figures.money / figures.amount, FuelField::Price);
   return FuelField::None;
 }
 
@@ -75,12 +74,6 @@ std::wstring FormatText(const wchar_t* format, ...) {
   va_start(args, format);
   std::vswprintf(text, 1024, format, args);
   va_end(args);
-  return text;
-}
-
-std::wstring FixedText(double value, int decimals) {
-  wchar_t text[64] = {};
-  std::swprintf(text, 64, L"%0.*f", decimals, value);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win/Clock.h"
+#include "win/NumberText.h"  // FormatFixed: money and quantities as stored
 
 // The highest odometer reading a form accepts: the main window shows six
 // odometer wheels, and the reminder editor takes kilometres up to it.
@@ -34,9 +35,6 @@ FuelField RecomputeFuel(FuelFigures& figures);
 
 // printf-style formatting of a statement or a text (at most 1023 characters).
 std::wstring FormatText(const wchar_t* format, ...);
-
-// A number with a fixed count of decimals, as stored ("%0.2f", "%0.3f").
-std::wstring FixedText(double value, int decimals);
 
 // A date as stored: "2006-05-02".
 std::wstring DateText(const CalendarDate& date);

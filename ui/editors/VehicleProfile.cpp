@@ -1,6 +1,7 @@
 #include "ui/editors/VehicleProfile.h"
 
 #include "ui/editors/RecordRules.h"
+#include "win/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,6 @@ namespace {
 using F = ColumnForm;
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-std::wstring Printf(const wchar_t* format, double value) {
-  wchar_t text[400];
-  int length = std::swprintf(text, 400, format, value);
-  return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-}
 
 std::wstring Number(long long value) {
   wchar_t text[32];
@@ -203,7 +198,7 @@ int ReadInteger(const std::wstring& text) {
   return static_cast<int>(std::min(value, kLimit));
 }
 
-std::wstring MoneyText(double value) { return Printf(L"%.2f", value); }
+std::wstring MoneyText(double value) { return FormatFixed(value, 2); }
 
 std::wstring RateText(double value) {
   // The shortest form that reads back as the same number: 0.049 stays 0.049.
@@ -212,7 +207,7 @@ std::wstring RateText(double value) {
     std::swprintf(text, 64, L"%.*g", digits, value);
     if (std::wcstod(text, nullptr) == value) return text;
   }
-  return Printf(L"%.17g", value);
+  return FormatSignificant(value, 17);
 }
 
 std::optional<std::wstring> MonthlyPayment(const std::wstring& amount, const std::wstring& term,
@@ -221,7 +216,7 @@ std::optional<std::wstring> MonthlyPayment(const std::wstring& amount, const std
   if (!(years > 0)) return std::nullopt;
   double payment = (LeadingNumber(rate) + 1) * (LeadingNumber(RemoveBlanks(amount)) / years / 12);
   if (!std::isfinite(payment)) return std::nullopt;
-  return Printf(L"%0.2f", payment);
+  return FormatFixed(payment, 2);
 }
 
 std::wstring PurchaseTotal(const std::wstring& price, const std::wstring& fee,

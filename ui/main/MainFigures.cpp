@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "win/NumberText.h"
+
 std::array<int, 6> OdometerDigits(const std::wstring& text) {
   std::array<int, 6> digits{};
   std::size_t count = std::min<std::size_t>(text.size(), digits.size());
@@ -21,15 +23,7 @@ std::wstring VehicleName(const std::wstring& maker, const std::wstring& model) {
   return name;
 }
 
-std::wstring FormatMoney(double value) {
-  // A sum of large typed values can have hundreds of digits: size the text first.
-  int length = std::snprintf(nullptr, 0, "%.2f", value);
-  if (length <= 0) return L"0.00";
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.2f", value);
-  text.resize(static_cast<std::size_t>(length));
-  return std::wstring(text.begin(), text.end());  // ASCII only
-}
+std::wstring FormatMoney(double value) { return FormatFixed(value, 2); }
 
 namespace {
 std::wstring SumText(const std::optional<std::string>& sum) {
