@@ -76,6 +76,27 @@ BOOL CALLBACK Match(HWND window, LPARAM data) {
   return FALSE;
 }
 
+// Waits up to ms, or until the process ends, handling what is sent to this
+// thread meanwhile: a program that broadcasts a message waits for every
+// thread with windows to answer, so a driver that only slept could hold it.
+bool PauseFor(DWORD ms, HANDLE process = nullptr) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) return false;
+    MsgWaitForMultipleObjects(process ? 1 : 0, process ? &process : nullptr, FALSE,
+                              static_cast<DWORD>(left), QS_ALLINPUT);
+  }
+}
+
 // Waits for a visible top-level window of the process with that caption.
 HWND WaitForWindow(HANDLE process, const std::wstring& caption, DWORD timeoutMs) {
   Search search{GetProcessId(process), caption, nullptr};
@@ -84,7 +105,7 @@ HWND WaitForWindow(HANDLE process, const std::wstring& caption, DWORD timeoutMs)
     search.found = nullptr;
     EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
-    if (WaitForSingleObject(process, 200) == WAIT_OBJECT_0) return nullptr;
+    if (PauseFor(200, process)) return nullptr;
   }
   return nullptr;
 }
@@ -94,9 +115,28 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < deadline) {
     if (condition()) return true;
-    Sleep(200);
+    PauseFor(200);
   }
   return condition();
+}
+
+BOOL CALLBACK Describe(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId) return TRUE;
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  search->caption += std::wstring(IsWindowVisible(window) ? L"visible " : L"hidden ") + name +
+                     L" \"" + TextOf(window) + L"\"; ";
+  return TRUE;
+}
+
+// The process's top-level windows, for a failure message.
+std::string WindowsOf(HANDLE process) {
+  Search search{GetProcessId(process), L"", nullptr};
+  EnumWindows(Describe, reinterpret_cast<LPARAM>(&search));
+  return ToUtf8(search.caption);
 }
 
 void Press(HWND dialog, int id) {
@@ -200,7 +240,8 @@ TEST_F(ReleaseSmokeTest, MotavoLogsInOfflineShowsTheCarAndEndsCleanly) {
   Press(login, IDOK);
 
   HWND main = WaitForWindow(process.hProcess, L"Motavo", kStepMs);
-  ASSERT_NE(main, nullptr) << "the offline login did not reach the main window";
+  ASSERT_NE(main, nullptr) << "the offline login did not reach the main window; windows: "
+                           << WindowsOf(process.hProcess);
   EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(main, IDC_MAIN_MONTH_TOTAL)) == L"320.00"; },
                       kStepMs))
       << "month total: " << ToUtf8(TextOf(GetDlgItem(main, IDC_MAIN_MONTH_TOTAL)));
@@ -226,8 +267,8 @@ TEST_F(ReleaseSmokeTest, MotavoLogsInOfflineShowsTheCarAndEndsCleanly) {
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(fuel); }, kStepMs));
 
   Press(main, ID_APP_EXIT);
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, kStepMs), WAIT_OBJECT_0)
-      << "Motavo did not end when its main window closed";
+  ASSERT_TRUE(PauseFor(kStepMs, process.hProcess))
+      << "Motavo did not end when its main window closed; windows: " << WindowsOf(process.hProcess);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   EXPECT_EQ(code, 0u) << "the 32-bit Motavo ended with a failure code";
