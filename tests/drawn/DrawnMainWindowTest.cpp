@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/OpenMainWindow.h"
 #include "main/MainTestSupport.h"
 #include "DrawnTestSupport.h"
 #include "res/resource.h"
@@ -21,14 +22,7 @@ class DrawnMainWindowTest : public testing::Test {
   ~DrawnMainWindowTest() override { SetFixedToday(std::nullopt); }
 
   std::unique_ptr<CMainDlg> Open(int userId) {
-    auto window = std::make_unique<CMainDlg>();
-    window->UseProgramFolder(m_program.Database(), m_program.Path());
-    window->SetUserID(userId);
-    EXPECT_TRUE(window->Create());
-    ShowWindow(window->Handle(), SW_SHOW);
-    UpdateWindow(window->Handle());
-    PumpFor(window->Handle(), 100);
-    return window;
+    return OpenMainWindow(m_program, userId);
   }
 
   ProgramFolder m_program;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "main/OpenMainWindow.h"
 #include "MainTestSupport.h"
 #include "res/resource.h"
 #include "ui/main/ChangeOdo.h"
@@ -28,14 +29,7 @@ class MainWindowTest : public testing::Test {
 
   // Opens the main window for a user, shown, as start-up would.
   std::unique_ptr<CMainDlg> Open(int userId) {
-    auto window = std::make_unique<CMainDlg>();
-    window->UseProgramFolder(m_program.Database(), m_program.Path());
-    window->SetUserID(userId);
-    EXPECT_TRUE(window->Create());
-    ShowWindow(window->Handle(), SW_SHOW);
-    UpdateWindow(window->Handle());
-    PumpFor(window->Handle(), 100);
-    return window;
+    return OpenMainWindow(m_program, userId);
   }
   std::wstring Text(const CMainDlg& window, int id) { return window.ItemText(id); }
   int Height(HWND window) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "main/OpenMainWindow.h"
 #include "MainTestSupport.h"
 #include "res/resource.h"
 #include "ui/editors/CarInfo2.h"
@@ -485,13 +486,7 @@ TEST_F(VehicleSheetTest, PageButtonsShowOnePageAtATime) {
 class MainWindowSheetTest : public VehicleSheetTest {
  protected:
   std::unique_ptr<CMainDlg> OpenMain() {
-    auto window = std::make_unique<CMainDlg>();
-    window->UseProgramFolder(m_program.Database(), m_program.Path());
-    window->SetUserID(m_user);
-    EXPECT_TRUE(window->Create());
-    ShowWindow(window->Handle(), SW_SHOW);
-    PumpFor(window->Handle(), 100);
-    return window;
+    return OpenMainWindow(m_program, m_user);
   }
   // Waits until the driver has answered every expected window.
   void Await(ModalDriver& driver, HWND window) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "main/OpenMainWindow.h"
 #include "TestSupport.h"
 #include "app/AboutDlg.h"
 #include "main/MainTestSupport.h"
@@ -93,13 +94,7 @@ TEST(AdvertisementPanel, IsABorderlessChildShowingTheAdvertisementPage) {
 class WebMainWindowTest : public testing::Test {
  protected:
   std::unique_ptr<CMainDlg> Open(int userId) {
-    auto window = std::make_unique<CMainDlg>();
-    window->UseProgramFolder(m_program.Database(), m_program.Path());
-    window->SetUserID(userId);
-    EXPECT_TRUE(window->Create());
-    ShowWindow(window->Handle(), SW_SHOW);
-    PumpFor(window->Handle(), 100);
-    return window;
+    return OpenMainWindow(m_program, userId);
   }
   ProgramFolder m_program;
   MessageRecorder m_messages{IDYES};
