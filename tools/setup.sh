@@ -16,6 +16,9 @@ packages=(
   sqlite3 curl
   qemu-user-static wine32:i386
   fp-utils
+  # The maker's service (service/), built natively, and its tests.
+  pkg-config libcpp-httplib-dev libpugixml-dev libsodium-dev libsqlite3-dev libpq-dev libssl-dev
+  nlohmann-json3-dev libgtest-dev postgresql openssl
 )
 
 # The 32-bit release is run by 32-bit Wine: its packages come from the i386 architecture.

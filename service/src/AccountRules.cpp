@@ -76,7 +76,21 @@ const char* Describe(PasswordProblem problem) {
   return "";
 }
 
+bool IsUtf8(const std::string& text) {
+  iconv_t cd = iconv_open("UTF-8", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out(text.size() + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  return result != static_cast<std::size_t>(-1) && inLeft == 0;
+}
+
 bool IsMailAddress(const std::string& text) {
+  if (!IsUtf8(text)) return false;
   if (text.size() < 3 || text.size() > 254) return false;
   std::size_t at = text.find('@');
   if (at == std::string::npos || at == 0 || at + 1 >= text.size() ||

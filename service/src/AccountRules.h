@@ -21,6 +21,9 @@ PasswordProblem CheckPassword(const std::string& utf8);
 const char* Describe(NameProblem problem);
 const char* Describe(PasswordProblem problem);
 
+// Whether `text` is well-formed UTF-8; texts that are not can name no account.
+bool IsUtf8(const std::string& text);
+
 // A plausible mail address that cannot carry anything into a mail header.
 bool IsMailAddress(const std::string& text);
 

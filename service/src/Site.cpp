@@ -154,6 +154,7 @@ void Site::Send(httplib::Response& response, int status, const std::string& html
 }
 
 std::string Site::Login(const std::string& name, const std::string& password) {
+  if (!IsUtf8(name)) return "2";
   std::optional<Account> account = m_store.FindAccount(name);
   if (!account) return "2";
   long long now = m_clock();
@@ -257,7 +258,8 @@ void Site::ServeForgot(const httplib::Request& request, httplib::Response& respo
   if (m_store.CountEvents("reset", request.remote_addr, now - 3600) >= m_config.resetMailsPerHour)
     return answer("重置请求太多了，请一小时后再试。", "");
   m_store.AddEvent("reset", request.remote_addr, now);
-  std::optional<Account> account = m_store.FindAccount(form.forgotName);
+  std::optional<Account> account;
+  if (IsUtf8(form.forgotName)) account = m_store.FindAccount(form.forgotName);
   if (!account) return answer("帐号不存在，请核对后重新输入。", "");
   if (account->email.empty())
     return answer("这个帐号注册时没有填写电子邮箱，无法通过邮件重置密码。"
