@@ -3,7 +3,7 @@
 TOP := $(abspath .)
 CONFIGURE = cmake -S $(TOP) -G Ninja -Wno-dev
 
-.PHONY: setup win32 win64 service test fuzz run clean
+.PHONY: setup win32 win64 service test load-test fuzz run clean
 
 setup:
 	bash tools/setup.sh
@@ -33,6 +33,10 @@ SMOKE32_OFF := $(filter 0,$(SMOKE32))
 test: service win64 $(if $(SMOKE32_OFF),,win32)
 	cd build/service && ctest --output-on-failure --timeout 600
 	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2 $(if $(SMOKE32_OFF),-LE win32,)
+
+# The service's load figures on loopback, on SQLite and on PostgreSQL (bounded runs).
+load-test: service
+	bash service/load/run-load.sh build/service
 
 # Native fuzz targets of the parsers and rules that need no window, each run
 # for FUZZ_SECONDS (default 180; CI runs them shorter).

@@ -64,6 +64,10 @@ std::string Envelope(const std::string& inner) {
 
 std::optional<LoginCall> ReadLoginCall(const std::string& body) {
   if (body.size() > kLargestSoapRequest) return std::nullopt;
+  // No client's request carries markup declarations (its texts are escaped),
+  // so their mere bytes are refused, wherever the parser would have put them.
+  if (body.find("<!DOCTYPE") != std::string::npos || body.find("<!ENTITY") != std::string::npos)
+    return std::nullopt;
   pugi::xml_document document;
   // Document type declarations are parsed only to be refused: nothing in them
   // is ever expanded, and a request that carries one is no client's request.
