@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         bool good = result && result->status == 200 &&
                     (kind != "login" || result->body.find("<userLoginResult>1|") != std::string::npos);
-        if (!good) ++errors;
+        if (!good && errors++ == 0) {
+          std::lock_guard<std::mutex> lock(mutex);
+          std::fprintf(stderr, "first error: %s\n",
+                       result ? ("status " + std::to_string(result->status)).c_str()
+                              : httplib::to_string(result.error()).c_str());
+        }
       }
       std::lock_guard<std::mutex> lock(mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());

@@ -21,7 +21,7 @@ struct SiteConfig {
   int loginKeyHours = 24;
   int registrationsPerHour = 5;  // per address
   int resetMailsPerHour = 5;     // per address
-  int threads = 16;
+  int threads = 64;  // a kept-alive connection holds a thread while it is open
   unsigned long long hashOps = 2;
   std::size_t hashMemoryKiB = 19 * 1024;
 };
