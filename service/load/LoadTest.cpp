@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     threads.emplace_back([&] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
       std::vector<double> mine;
       while (sent++ < requests && Clock::now() < end) {

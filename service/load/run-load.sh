@@ -9,6 +9,7 @@ site="$build/motavo-site"
 load="$build/motavo-site-load"
 work=$(mktemp -d)
 pid=""
+failed=0
 finish() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   rm -rf "$work"
@@ -32,8 +33,8 @@ run_backend() {  # NAME [--database URL]
     sleep 0.1
   done
   echo "== $name"
-  "$load" login "$port" 20 2000 30 loaduser secret1
-  "$load" manifest "$port" 20 100000 20
+  "$load" login "$port" 20 2000 30 loaduser secret1 || failed=1
+  "$load" manifest "$port" 20 100000 20 || failed=1
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
@@ -41,9 +42,10 @@ run_backend() {  # NAME [--database URL]
 
 case "${2:-both}" in
   both)
-    "$0" "$build" sqlite
-    "$here/../tests/with-postgres.sh" "$0" "$build" postgres
+    "$0" "$build" sqlite || failed=1
+    "$here/../tests/with-postgres.sh" "$0" "$build" postgres || failed=1
     ;;
   sqlite) run_backend sqlite ;;
   postgres) run_backend postgres --database "$MOTAVO_TEST_POSTGRES" ;;
 esac
+exit "$failed"

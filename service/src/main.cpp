@@ -61,6 +61,8 @@ int Serve(const SiteConfig& config) {
   }
   int threads = config.threads;
   server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  // Replies are small: sent at once rather than held for the client's acknowledgement.
+  server->set_tcp_nodelay(true);
   site.Install(*server);
   int port = config.port;
   if (port == 0)
