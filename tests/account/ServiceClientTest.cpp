@@ -268,3 +268,13 @@ TEST(ServiceClient, TestSiteAdmitsItsAccountsWithTextsIntact) {
     }
   }
 }
+
+TEST(ServiceClient, HttpsIsUsedWithATrustedCertificateOnlyAndCarriesTheLogin) {
+  std::string trusted = TestSiteAddress("https-port");
+  std::string untrusted = TestSiteAddress("untrusted-port");
+  ASSERT_FALSE(trusted.empty() || untrusted.empty()) << "the test site serves no HTTPS (test-site.sh --https)";
+  std::string reply = Ask(trusted);
+  EXPECT_EQ(reply.substr(0, 2), "1|") << "the login over HTTPS: " << reply;
+  EXPECT_EQ(Ask(trusted, "demo", "motavo12"), "0");
+  EXPECT_EQ(Ask(untrusted), "error") << "a certificate this machine does not trust was accepted";
+}

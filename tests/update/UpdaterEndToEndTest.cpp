@@ -209,6 +209,20 @@ TEST_F(UpdaterTest, FileInUseFailsTheRunBeforeAnythingIsReplaced) {
   ExpectNothingReplaced(run);
 }
 
+TEST_F(UpdaterTest, UpdatesOverHttpsFromASiteThisMachineTrusts) {
+  WriteFileBytes(Program(L"config.ini"),
+                 "[sys]\r\nVersion=1.0.0.0\r\n[update]\r\nEXE=Motavo\r\nDownINIURL=" +
+                     ToUtf8(m_site.SecureUrl(Case() + L"update.ini")) + "\r\n");
+  Offer("FILE0=" + ToUtf8(m_site.SecureUrl(Case() + L"Motavo.dat")) + "\r\nSHA256_0=" +
+        Sha256Hex(kNewData) + "\r\n");
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  ASSERT_FALSE(run.messages.empty()) << "the manifest did not arrive over HTTPS";
+  EXPECT_EQ(run.messages[0], kQuestion);
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kNewData);
+  EXPECT_EQ(Version(), "1.0.0.1");
+}
+
 TEST_F(UpdaterTest, AGapEndsTheFileList) {
   Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
         FileLine(2, L"Kit.dll", Sha256Hex(kNewKit)));
