@@ -108,10 +108,13 @@ void Site::Install(httplib::Server& server) {
     std::tm utc{};
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof(stamp), "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // A decoded path may hold line breaks: one request stays one line.
     std::string path = RequestPath(request.path);
+    for (char& c : path)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     std::lock_guard<std::mutex> lock(g_logMutex);
     std::printf("%s %s %s %s %d %.1fms\n", stamp, request.remote_addr.c_str(), request.method.c_str(),
-                Html(path).c_str(), response.status, ms);
+                path.c_str(), response.status, ms);
     std::fflush(stdout);
   });
 }

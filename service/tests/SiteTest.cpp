@@ -126,7 +126,9 @@ TEST_P(SiteTest, SecretsAreNeitherStoredNorLoggedInClear) {
   std::string reply = Login("demo", "motavo123");
   std::string key = reply.substr(2);
   m_site->Client().Get(("/news.html?key=" + key).c_str());
+  m_site->Client().Get("/news.html%0A2030-01-01T00:00:00Z%20forged");
   std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.find("\n2030-01-01"), std::string::npos) << "a request wrote a line of its own";
   EXPECT_NE(log.find("POST /WS/userService.asmx 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /news.html 200"), std::string::npos) << log;
   EXPECT_EQ(log.find(key), std::string::npos) << "the login key was logged";
