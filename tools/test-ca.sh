@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A certificate authority for one test run, trusted by this machine while the
-# run lasts (Wine's WinINet trusts what the host trusts), and certificates for
+# run lasts (made once per run: the machine's trust store takes seconds to rebuild) (Wine's WinINet trusts what the host trusts), and certificates for
 # the test site on 127.0.0.1: one it signed, one signed by nobody it trusts.
 #   test-ca.sh start|stop STATE_DIR
 # start writes STATE_DIR/{ca.crt,site.crt,site.key,untrusted.crt,untrusted.key}.
@@ -10,7 +10,7 @@
 set -euo pipefail
 mkdir -p "$2"
 state=$(cd "$2" && pwd)
-# One anchor per state folder, so that fixtures of one run never remove each other's.
+# One anchor per state folder, so that runs in other build folders keep theirs.
 anchor=/usr/local/share/ca-certificates/motavo-test-ca-$(printf '%s' "$state" | sha256sum | cut -c1-12).crt
 sudo_cmd=""
 [ "$(id -u)" = 0 ] || sudo_cmd="sudo"

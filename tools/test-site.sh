@@ -2,12 +2,11 @@
 # Starts or stops the maker's service (service/, built by `make service`) for a
 # group of tests: on a free loopback port, with a data folder of its own that
 # holds the tests' accounts and an empty update folder that update tests fill.
-#   test-site.sh start|stop STATE_DIR [--https]
+#   test-site.sh start|stop STATE_DIR [--https CA_DIR]
 # start writes STATE_DIR/port and STATE_DIR/pid; the data folder is STATE_DIR/data.
-# With --https, two more instances on the same data serve HTTPS: one with a
-# certificate of a test authority this machine trusts for the run
-# (STATE_DIR/https-port), one with a certificate nobody trusts
-# (STATE_DIR/untrusted-port).
+# With --https, two more instances on the same data serve HTTPS with the
+# certificates test-ca.sh made in CA_DIR: one this machine trusts for the run
+# (STATE_DIR/https-port), one nobody trusts (STATE_DIR/untrusted-port).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 site="${MOTAVO_SITE:-$here/../build/service/motavo-site}"
@@ -49,9 +48,9 @@ case "$1" in
     }
     launch port
     if [ "${3:-}" = "--https" ]; then
-      "$here/test-ca.sh" start "$state/ca" >/dev/null
-      launch https-port --cert "$state/ca/site.crt" --key "$state/ca/site.key"
-      launch untrusted-port --cert "$state/ca/untrusted.crt" --key "$state/ca/untrusted.key"
+      ca=$(cd "$4" && pwd)
+      launch https-port --cert "$ca/site.crt" --key "$ca/site.key"
+      launch untrusted-port --cert "$ca/untrusted.crt" --key "$ca/untrusted.key"
     fi
     exit 0
     ;;
@@ -60,7 +59,6 @@ case "$1" in
       while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$state/pid"
       rm -f "$state/pid" "$state/port" "$state/https-port" "$state/untrusted-port"
     fi
-    [ -d "$state/ca" ] && "$here/test-ca.sh" stop "$state/ca"
     exit 0
     ;;
   *)
