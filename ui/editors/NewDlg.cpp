@@ -381,10 +381,10 @@ bool CMaintenanceDlg::StoreChangedParts(CCarDatabase::Transaction& transaction, 
         return false;
   }
   for (const ChangedPart& part : m_parts.ToInsert()) {
-    if (!transaction.Execute(L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) values (" +
-                             Number(visitId) + L"," + Number(part.id) + L"," +
-                             Number(part.quantity) + L"," +
-                             QuotedMoney(LeadingNumber(part.cost)) + L");"))
+    if (!transaction.Execute(
+            L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) values (" +
+            Number(visitId) + L"," + Number(part.id) + L"," + Number(part.quantity) + L"," +
+            QuotedMoney(LeadingNumber(part.cost)) + L");"))
       return false;
   }
   return true;
