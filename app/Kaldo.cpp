@@ -119,8 +119,9 @@ bool CanWriteInFolder(const std::wstring& folder) {
 
 bool CMotavoApp::CheckWritableFolders(const std::wstring& programFolder,
                                       const std::wstring& workingFolder) {
-  // SQLite writes its journal beside database.db, the backups and pictures
-  // go under the program folder, the settings into config.ini here.
+  // SQLite writes its journal beside database.db, and the backups and
+  // pictures go under the program folder; the settings go into config.ini
+  // in the working directory.
   std::vector<std::wstring> refused;
   if (!CanWriteInFolder(programFolder)) refused.push_back(programFolder);
   if (CompareStringOrdinal(programFolder.c_str(), -1, workingFolder.c_str(), -1, TRUE) !=
