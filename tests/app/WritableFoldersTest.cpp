@@ -50,6 +50,22 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
   return files;
 }
 
+// The names of the files added, removed or changed between two snapshots.
+std::string Changes(const std::map<std::wstring, std::string>& before,
+                    const std::map<std::wstring, std::string>& after) {
+  std::string changes;
+  for (const auto& [name, bytes] : after) {
+    auto was = before.find(name);
+    if (was == before.end())
+      changes += "added " + ToUtf8(name) + "; ";
+    else if (was->second != bytes)
+      changes += "changed " + ToUtf8(name) + "; ";
+  }
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) changes += "removed " + ToUtf8(name) + "; ";
+  return changes;
+}
+
 std::wstring TextOf(HWND window) {
   wchar_t text[2048] = {};
   SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
@@ -152,11 +168,12 @@ TEST(WritableFoldersRunTest, MotavoWarnsAndEndsWithoutWritingAnything) {
     ASSERT_TRUE(CopyFileW((GetAppDirectory() + L"fake_novaleap.exe").c_str(),
                           (writable + L"Novaleap.exe").c_str(), FALSE));
     WriteFileBytes(working + L"config.ini", "[sys]\r\nWebLogin=0\r\nOpenUpdate=1\r\n");
-    auto programBefore = Snapshot(program);
-    auto workingBefore = Snapshot(working);
     const std::wstring& locked = c.lockProgramFolder ? program : working;
     UnwritableFolder lock(locked);
     ASSERT_EQ(lock.Problem(), "") << "the folder stayed writable";
+    // Taken after the lock: its own probe may be caught in the folder.
+    auto programBefore = Snapshot(program);
+    auto workingBefore = Snapshot(working);
 
     std::wstring command = L"\"" + program + L"Motavo.exe\"";
     STARTUPINFOW startup = {sizeof(startup)};
@@ -183,7 +200,7 @@ TEST(WritableFoldersRunTest, MotavoWarnsAndEndsWithoutWritingAnything) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     Sleep(500);  // an updater started by mistake would have left its marker by now
-    EXPECT_TRUE(Snapshot(program) == programBefore) << "the program folder changed";
-    EXPECT_TRUE(Snapshot(working) == workingBefore) << "the working directory changed";
+    EXPECT_EQ(Changes(programBefore, Snapshot(program)), "") << "in the program folder";
+    EXPECT_EQ(Changes(workingBefore, Snapshot(working)), "") << "in the working directory";
   }
 }
