@@ -16,6 +16,7 @@ packages=(
   sqlite3 curl
   qemu-user-static wine32:i386
   fp-utils
+  wixl msitools
   # The maker's service (service/), built natively, and its tests.
   pkg-config libcpp-httplib-dev libpugixml-dev libsodium-dev libsqlite3-dev libpq-dev libssl-dev
   nlohmann-json3-dev libgtest-dev postgresql openssl
