@@ -20,6 +20,7 @@ import urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
 
 
 class MailSink(threading.Thread):
@@ -70,6 +71,16 @@ def login(base, name, password):
     return re.search(r"<userLoginResult>([^<]*)<", reply).group(1)
 
 
+def submit(browser, button, text):
+    """Presses a form's button and waits for the page that answers with `text`."""
+    browser.find_element(By.ID, button).click()
+    try:
+        WebDriverWait(browser, 30).until(lambda b: text in b.page_source)
+    except Exception:
+        pass
+    return text in browser.page_source
+
+
 def expect(condition, what):
     if not condition:
         raise SystemExit("registration walk: " + what)
@@ -99,16 +110,16 @@ def main():
             browser.find_element(By.ID, "password").send_keys("abc")
             browser.find_element(By.ID, "password2").send_keys("abc")
             browser.find_element(By.ID, "email").send_keys("wang@example.com")
-            browser.find_element(By.ID, "register-button").click()
-            error = browser.find_element(By.CSS_SELECTOR, "#register .error").text
-            expect("密码太短" in error, "a short password is refused in Chinese on the same page")
+            expect(submit(browser, "register-button", "密码太短"),
+                   "a short password is refused in Chinese on the same page")
+            expect(browser.find_element(By.CSS_SELECTOR, "#register .error").text.startswith("密码太短"),
+                   "the refusal is shown in the form's error box")
             expect(browser.find_element(By.ID, "name").get_attribute("value") == "王小明", "the name is kept")
             expect(browser.find_element(By.ID, "password").get_attribute("value") == "", "the password is not")
             browser.save_screenshot(str(out / "register-error-800.png"))
             browser.find_element(By.ID, "password").send_keys("week1pw")
             browser.find_element(By.ID, "password2").send_keys("week1pw")
-            browser.find_element(By.ID, "register-button").click()
-            expect("注册成功" in browser.page_source, "the account is registered")
+            expect(submit(browser, "register-button", "注册成功"), "the account is registered")
             browser.save_screenshot(str(out / "register-done-800.png"))
             expect(login(base, "王小明", "week1pw").startswith("1|"), "it logs in as Motavo does")
 
@@ -116,14 +127,12 @@ def main():
             browser.get(base + "register.html")
             browser.save_screenshot(str(out / "register-phone.png"))
             browser.find_element(By.ID, "forgot-name").send_keys("王小明")
-            browser.find_element(By.ID, "forgot-button").click()
-            expect("w***@example.com" in browser.page_source, "the reset link is mailed")
+            expect(submit(browser, "forgot-button", "w***@example.com"), "the reset link is mailed")
             link = re.search(r"http://\S+/reset\.html\?token=[0-9a-f]+", sink.bodies[0]).group(0)
             browser.get(link.replace("http://127.0.0.1:8765/", base))
             browser.find_element(By.ID, "password").send_keys("newpass1")
             browser.find_element(By.ID, "password2").send_keys("newpass1")
-            browser.find_element(By.ID, "reset-button").click()
-            expect("密码已修改" in browser.page_source, "the new password is set")
+            expect(submit(browser, "reset-button", "密码已修改"), "the new password is set")
             browser.save_screenshot(str(out / "reset-done-phone.png"))
             expect(login(base, "王小明", "newpass1").startswith("1|"), "the new password logs in")
             expect(login(base, "王小明", "week1pw") == "0", "the old one does not")
