@@ -18,13 +18,11 @@ win32: setup
 	cmake --build build/win32
 
 # The 32-bit release's smoke test runs it under emulation (minutes); SMOKE32=0
-# leaves it out of a local run. CI always runs it. A test program that fails is
-# run once more: the main window's timer tests no longer miss under load, but
-# an updater end-to-end test was still seen to fail once in about ten runs.
+# leaves it out of a local run. CI always runs it.
 SMOKE32 ?= 1
 SMOKE32_OFF := $(filter 0,$(SMOKE32))
 test: win64 $(if $(SMOKE32_OFF),,win32)
-	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2 $(if $(SMOKE32_OFF),-LE win32,)
+	cd build/win64 && ctest --output-on-failure --timeout 600 $(if $(SMOKE32_OFF),-LE win32,)
 
 # Native fuzz targets of the parsers and rules that need no window, each run
 # for FUZZ_SECONDS (default 180; CI runs them shorter).
