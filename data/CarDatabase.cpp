@@ -146,6 +146,30 @@ bool CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstri
   return committed;
 }
 
+bool CCarDatabase::Transaction::Execute(const std::wstring& sql,
+                                        const std::vector<std::wstring>& parameters) {
+  // After a failure the connection is closed and nothing more is sent.
+  if (!m_database.m_db) return false;
+  return m_database.RunBound(ToGbk(sql), parameters, nullptr);
+}
+
+long long CCarDatabase::Transaction::LastInsertID() const {
+  return m_database.m_db ? sqlite3_last_insert_rowid(m_database.m_db) : 0;
+}
+
+bool CCarDatabase::ExecuteTogether(const std::function<bool(Transaction&)>& statements) {
+  m_lastInsertId = 0;
+  Open();
+  bool committed = false;
+  if (RunStatement("begin transaction;")) {
+    Transaction transaction(*this);
+    // Closing a connection whose transaction is still open discards it.
+    committed = statements(transaction) && m_db && Commit();
+  }
+  Close();
+  return committed;
+}
+
 ResultTable CCarDatabase::Query(const std::wstring& sql) {
   ResultTable table;
   Open();
