@@ -23,16 +23,14 @@ win32: setup
 	cmake --build build/win32
 
 # The 32-bit release's smoke test runs it under emulation (minutes); SMOKE32=0
-# leaves it out of a local run. CI always runs it. A test program that fails is
-# run once more: the main window's timer tests no longer miss under load, but
-# an updater end-to-end test was still seen to fail once in about ten runs.
+# leaves it out of a local run. CI always runs it.
 SMOKE32 ?= 1
 SMOKE32_OFF := $(filter 0,$(SMOKE32))
 # The service's own tests run first, so that ctest's closing summary is the
 # Windows run's; a failure of either fails the target.
 test: service win64 $(if $(SMOKE32_OFF),,win32)
 	cd build/service && ctest --output-on-failure --timeout 600
-	cd build/win64 && ctest --output-on-failure --timeout 600 --repeat until-pass:2 $(if $(SMOKE32_OFF),-LE win32,)
+	cd build/win64 && ctest --output-on-failure --timeout 600 $(if $(SMOKE32_OFF),-LE win32,)
 
 # The service's load figures on loopback, on SQLite and on PostgreSQL (bounded runs).
 load-test: service

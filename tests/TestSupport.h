@@ -2,6 +2,7 @@
 // Helpers shared by the test programs.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ class ScopedWorkingDirectory {
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+
+// Polls until done() holds or limitMs has passed; whether it holds. For what
+// another process does (a file it writes), where there is no handle to wait on.
+bool WaitUntil(const std::function<bool()>& done, DWORD limitMs);
+// Waits until no process runs a program file of the folder (or of a folder
+// in it); whether none does.
+bool WaitForProgramsIn(const std::wstring& folder, DWORD limitMs);
 
 // The program folder the build assembled for this target (dist/win64/).
 std::wstring DistFolder();

@@ -103,5 +103,14 @@ start_desktop() {
   setsid "$WINE" wineboot >/dev/null 2>&1 </dev/null
   setsid "$WINE" explorer /desktop=Default,1024x768 >/dev/null 2>&1 </dev/null &
   echo $! >"$wine_state/desktop.pid"
-  sleep 1
+  # Ready once its window is on the display (a loaded machine takes longer).
+  local _
+  for _ in $(seq 300); do
+    xwininfo -display "$DISPLAY" -root -children 2>/dev/null | grep -q '"Default - Wine desktop"' &&
+      return
+    kill -0 "$(cat "$wine_state/desktop.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "wine-env: the Wine desktop did not show" >&2
+  return 1
 }

@@ -91,7 +91,12 @@ int CToJudge::CheckUpdate() {
 int CToJudge::FetchManifest() {
   CInternetHandle request(HttpOpenRequestW(m_connection.Get(), L"GET", m_object.c_str(), nullptr,
                                            nullptr, nullptr, m_requestFlags, 0));
-  if (!request || !HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0)) return 1;
+  if (!request) return 1;
+  // Set on the request itself: a request does not take these from its session.
+  DWORD reply = kReplyTimeoutMs;
+  InternetSetOptionW(request.Get(), INTERNET_OPTION_SEND_TIMEOUT, &reply, sizeof(reply));
+  InternetSetOptionW(request.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &reply, sizeof(reply));
+  if (!HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0)) return 1;
 
   // Whatever body arrives is kept, error pages included: it then reads as no
   // manifest, whose version is the oldest.

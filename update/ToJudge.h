@@ -63,6 +63,9 @@ class CToJudge {
 
 // An unreachable server must answer within seconds, not the system's minutes.
 constexpr DWORD kConnectTimeoutMs = 5000;
+// Nor may a server that takes the connection and never answers hold the
+// program: each send and each wait for the answer ends after this long.
+constexpr DWORD kReplyTimeoutMs = 10000;
 
 // The name of the manifest kept in the temporary folder.
 constexpr const wchar_t* kManifestFile = L"update.ini";

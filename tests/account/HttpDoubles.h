@@ -16,6 +16,7 @@ class CannedHttpServer {
   CannedHttpServer& operator=(const CannedHttpServer&) = delete;
 
   std::string Address() const;  // http://127.0.0.1:PORT/WS/userService.asmx
+  int Port() const { return m_port; }
   std::string Request();        // the last request, head and body
 
  private:

@@ -118,6 +118,20 @@ class LoginDlgTest : public testing::Test {
     WaitUntilIdle(dialog);
   }
 
+  // The worker thread posts its reply to the dialog: waits until it is in
+  // the queue, then delivers everything waiting. A closed dialog gets nothing.
+  static bool LetTheWorkersReplyIn(CLoginDlg& dialog) {
+    if (dialog.IsEnded()) return true;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    MSG waiting;
+    bool arrived = false;
+    while (!(arrived = PeekMessageW(&waiting, dialog.Handle(), WM_APP, 0xBFFF, PM_NOREMOVE)) &&
+           std::chrono::steady_clock::now() < until)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+    PumpWaitingMessages();
+    return arrived;
+  }
+
   static void WaitUntilIdle(CLoginDlg& dialog) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!dialog.IsEnded() && !IsWindowEnabled(dialog.Handle()) &&
@@ -194,9 +208,9 @@ TEST_F(LoginDlgTest, EveryOutcomeOfTheLoginCheck) {
     Login(*dialog, L"demo", L"motavo123", true);
     if (row.reply == kNeverAnswers) {
       // The late reply of the given-up attempt changes nothing.
-      SetEvent(m_service->release);
-      Sleep(200);
       PumpWaitingMessages();
+      SetEvent(m_service->release);
+      EXPECT_TRUE(LetTheWorkersReplyIn(*dialog)) << "the late reply never came";
     }
 
     EXPECT_EQ(dialog->IsEnded(), row.admitted);

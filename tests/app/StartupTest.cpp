@@ -25,13 +25,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool WaitForFile(const std::wstring& path, int milliseconds) {
-  auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (Clock::now() < until) {
-    if (FileExists(path)) return true;
-    Sleep(20);
-  }
-  return FileExists(path);
+bool WaitForFile(const std::wstring& path, DWORD milliseconds) {
+  return WaitUntil([&] { return FileExists(path); }, milliseconds);
 }
 
 class StartupTest : public testing::Test {
@@ -140,9 +135,10 @@ TEST_F(StartupTest, OpenUpdateDecidesWhetherTheUpdaterStarts) {
 }
 
 TEST_F(StartupTest, AMissingUpdaterIsNotReported) {
+  MessageRecorder recorder;
   CMotavoApp app;
-  app.StartUpdater();  // no Novaleap.exe here; a message box would fail the test
-  EXPECT_FALSE(FileExists(Marker()));
+  app.StartUpdater();  // no Novaleap.exe here
+  EXPECT_EQ(recorder.Texts(), std::vector<std::wstring>{});
 }
 
 // The real program: the updater starts before the login dialog shows, the
@@ -173,7 +169,7 @@ TEST_F(StartupTest, MotavoShowsTheLoginAndEndsWhenItIsCancelled) {
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   ASSERT_NE(login, nullptr) << "the login dialog did not show";
   std::printf("login dialog on screen %.0f ms after start\n", seconds * 1000);
-  EXPECT_TRUE(WaitForFile(Marker(), 5000)) << "the updater starts with the program";
+  EXPECT_TRUE(WaitForFile(Marker(), 30000)) << "the updater starts with the program";
 
   DWORD loginThread = GetWindowThreadProcessId(login, nullptr);
   std::vector<std::string> calls = SkinCalls();

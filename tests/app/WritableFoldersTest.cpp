@@ -171,7 +171,7 @@ TEST(WritableFoldersRunTest, MotavoWarnsAndEndsWithoutWritingAnything) {
     const std::wstring& locked = c.lockProgramFolder ? program : working;
     UnwritableFolder lock(locked);
     ASSERT_EQ(lock.Problem(), "") << "the folder stayed writable";
-    // Taken after the lock: its own probe may be caught in the folder.
+    // Taken once the lock is in place.
     auto programBefore = Snapshot(program);
     auto workingBefore = Snapshot(working);
 

@@ -100,48 +100,51 @@ std::string UnixPath(const std::wstring& path) {
   return unix;
 }
 
-// Wine starts Linux programs too, but its handle of such a process does not
-// wait for it: callers watch for the effect instead of the exit code.
-bool RunChattr(const std::string& flag, const std::string& unixPath) {
-  std::wstring command = L"/usr/bin/chattr " + FromUtf8(flag) + L" " + FromUtf8(unixPath);
+// Sets or clears the immutable flag of a folder and returns chattr's exit code
+// as text, or why it could not tell. Wine's handle of a Linux process does not
+// wait for it, so the shell leaves the code in a file beside the folder, and the
+// folder itself is never written into to find out.
+std::string RunChattr(const std::string& flag, const std::string& unixPath) {
+  const std::string done = unixPath + ".chattr";
+  const std::wstring doneFile = L"Z:" + FromUtf8(done);
+  DeleteFileW(doneFile.c_str());
+  std::wstring command = L"/bin/sh -c \"/usr/bin/chattr $0 \\\"$1\\\"; echo $? >\\\"$2\\\"\" " +
+                         FromUtf8(flag) + L" " + FromUtf8(unixPath) + L" " + FromUtf8(done);
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
-    return false;
+    return "/bin/sh could not be started";
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return true;
-}
-
-bool CanCreateFileIn(const std::wstring& folder) {
-  std::wstring probe = folder + L"probe.txt";
-  HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  DeleteFileW(probe.c_str());
-  return true;
+  // The code is there once its line is complete.
+  for (int wait = 0; wait < 600; ++wait) {
+    std::string code = ReadFileBytes(doneFile);
+    if (!code.empty() && code.back() == '\n') {
+      DeleteFileW(doneFile.c_str());
+      code.pop_back();
+      return code;
+    }
+    Sleep(50);
+  }
+  return "chattr did not finish within 30 s";
 }
 
 }  // namespace
 
 UnwritableFolder::UnwritableFolder(const std::wstring& folder)
-    : m_folder(folder), m_unixPath(UnixPath(folder)) {
+    : m_unixPath(UnixPath(folder)) {
   if (m_unixPath.empty()) {
     m_problem = "not running under Wine";
     return;
   }
-  if (!RunChattr("+i", m_unixPath)) {
-    m_problem = "/usr/bin/chattr could not be started";
+  std::string code = RunChattr("+i", m_unixPath);
+  if (code != "0") {
+    m_problem = "chattr +i " + m_unixPath + ": " + code;
     m_unixPath.clear();
-    return;
   }
-  for (int wait = 0; wait < 100 && CanCreateFileIn(folder); ++wait) Sleep(50);
-  if (CanCreateFileIn(folder)) m_problem = "chattr +i left " + m_unixPath + " writable";
 }
 
 UnwritableFolder::~UnwritableFolder() {
-  if (m_unixPath.empty()) return;
-  RunChattr("-i", m_unixPath);
-  for (int wait = 0; wait < 100 && !CanCreateFileIn(m_folder); ++wait) Sleep(50);
+  if (!m_unixPath.empty()) RunChattr("-i", m_unixPath);
 }

@@ -45,7 +45,6 @@ class UnwritableFolder {
   const std::string& Problem() const { return m_problem; }
 
  private:
-  std::wstring m_folder;
   std::string m_unixPath;
   std::string m_problem;
 };

@@ -43,13 +43,14 @@ TEST_F(DrawnMainWindowTest, HeaderClicksOrderTheRecordsAndMoveTheTriangle) {
   m_program.AddFuel(car, "2006-04-03", 950, "10.50");
   m_program.AddFuel(car, "2006-04-01", 900, "9.99");
   m_program.AddFuel(car, "2006-04-02", 920, "10.00");
+  m_program.AddFuel(car, "2006-04-04", 960, "10.90");
   auto window = Open(user);
   HWND dlg = window->Handle();
   HWND list = GetDlgItem(dlg, IDC_MAIN_LIST);
   ClickTab(dlg, IDC_MAIN_TABS, 2);
   constexpr int kDate = 1, kCost = 5;
-  SelectRow(list, 2);  // the 9.99 fill-up (the list starts newest first)
-  ASSERT_EQ(CellText(list, 2, kCost), L"9.99");
+  SelectRow(list, 3);  // the 9.99 fill-up (the list starts newest first)
+  ASSERT_EQ(CellText(list, 3, kCost), L"9.99");
 
   // The record order starts ascending where the header's state starts
   // descending: the triangle points down while the rows ascend.
@@ -60,15 +61,15 @@ TEST_F(DrawnMainWindowTest, HeaderClicksOrderTheRecordsAndMoveTheTriangle) {
     int costArrow, dateArrow;
   };
   const Step steps[] = {
-      {"first click on 花费", kCost, {L"9.99", L"10.5", L"10.0"}, -1, 0},
-      {"second click", kCost, {L"10.5", L"10.0", L"9.99"}, 1, 0},
-      {"third click", kCost, {L"9.99", L"10.5", L"10.0"}, -1, 0},
-      {"first click on 加油时间", kDate, {L"9.99", L"10.0", L"10.5"}, 0, -1},
-      {"again on 加油时间", kDate, {L"10.5", L"10.0", L"9.99"}, 0, 1},
+      {"first click on 花费", kCost, {L"9.99", L"10.9", L"10.5", L"10.0"}, -1, 0},
+      {"second click", kCost, {L"10.9", L"10.5", L"10.0", L"9.99"}, 1, 0},
+      {"third click", kCost, {L"9.99", L"10.9", L"10.5", L"10.0"}, -1, 0},
+      {"first click on 加油时间", kDate, {L"9.99", L"10.0", L"10.5", L"10.9"}, 0, -1},
+      {"again on 加油时间", kDate, {L"10.9", L"10.5", L"10.0", L"9.99"}, 0, 1},
   };
   for (const Step& step : steps) {
     ClickColumn(dlg, IDC_MAIN_LIST, step.column);
-    // 10.00 and 10.50 have the same whole part: equal, they keep their order.
+    // 10.00, 10.50 and 10.90 have the same whole part: equal, they keep their order.
     EXPECT_EQ(Column(list, kCost), step.costs) << step.what;
     EXPECT_EQ(ShownSortArrow(list, kCost), step.costArrow) << step.what;
     EXPECT_EQ(ShownSortArrow(list, kDate), step.dateArrow) << step.what;

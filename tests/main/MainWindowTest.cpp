@@ -13,6 +13,7 @@
 #include "ui/main/CheckClock.h"
 #include "ui/main/KaldoDlg.h"
 #include "win/Clock.h"
+#include "win/Ini.h"
 
 namespace {
 constexpr UINT kTrayMessage = WM_USER + 200;
@@ -314,30 +315,6 @@ TEST_F(MainWindowTest, TabsAndTheirCaptions) {
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 75);
 }
 
-TEST_F(MainWindowTest, SortingTheFuelListByCost) {
-  int user = m_program.AddUser(L"demo");
-  int car = m_program.AddCar(user, L"大众", L"Polo", 1000);
-  for (const char* cost : {"10.00", "9.50", "10.90", "10.20"})
-    m_program.AddFuel(car, "2006-04-02", 950, cost);
-  auto window = Open(user);
-  HWND dlg = window->Handle();
-  HWND list = GetDlgItem(dlg, IDC_MAIN_LIST);
-  ClickTab(dlg, IDC_MAIN_TABS, 2);
-  auto costs = [&] {
-    std::vector<std::wstring> shown;
-    for (int row = 0; row < RowCount(list); ++row) shown.push_back(CellText(list, row, 5));
-    return shown;
-  };
-  SelectRow(list, 2);  // 10.9
-  ClickColumn(dlg, IDC_MAIN_LIST, 5);
-  // 9.5 first; 10.0, 10.9 and 10.2 are equal and keep their order.
-  EXPECT_EQ(costs(), (std::vector<std::wstring>{L"9.5", L"10.0", L"10.9", L"10.2"}));
-  EXPECT_EQ(CellText(list, static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)), 5),
-            L"10.9") << "the selection moves with its record";
-  ClickColumn(dlg, IDC_MAIN_LIST, 5);
-  EXPECT_EQ(costs().back(), L"9.5") << "a second click sorts descending";
-}
-
 TEST_F(MainWindowTest, DeletingARecordAsksAndUpdatesTheFigures) {
   int user = m_program.AddUser(L"demo");
   int car = m_program.AddCar(user, L"大众", L"Polo", 1000);
@@ -411,6 +388,16 @@ TEST_F(MainWindowTest, EditorsGetTheirSettingsAndTheWindowFollowsUp) {
   EXPECT_EQ(requests.back().repairType, 1);
   SendMessageW(dlg, WM_COMMAND, ID_SET_SERVICE_CENTRE, 0);
   EXPECT_EQ(requests.back().tab, 7);
+}
+
+TEST_F(MainWindowTest, UpgradeRunsTheVersionCheck) {
+  int user = m_program.AddUser(L"demo");
+  // Nothing listens there: the check finds nothing newer and says so.
+  WriteProfileText(L"update", L"DownINIURL", L"http://127.0.0.1:1/update/update.ini");
+  auto window = Open(user);
+  SendMessageW(window->Handle(), WM_COMMAND, ID_SET_UPGRADE, 0);  // 设置 > 升级
+  ASSERT_EQ(m_messages.Texts(), std::vector<std::wstring>{L"已经是最新版本了，不需要升级"});
+  EXPECT_EQ(m_messages.Messages()[0].owner, window->Handle());
 }
 
 TEST_F(MainWindowTest, CollapseExpandAndCommunity) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "HttpDoubles.h"
 #include "StandInSite.h"
 #include "TestSupport.h"
 #include "update/ToJudge.h"
@@ -107,12 +108,14 @@ TEST_F(ToJudgeTest, AddressThatIsNoWebAddressIsReportedWithTheErrorIcon) {
 }
 
 TEST_F(ToJudgeTest, ServerThatCannotBeReachedIsNotNewerAndSaysNothing) {
-  const wchar_t* addresses[] = {
+  CannedHttpServer silent(200, "", true);
+  const std::wstring addresses[] = {
       L"http://127.0.0.1:1/update/update.ini",   // closed port
       L"https://127.0.0.1:1/update/update.ini",  // https is taken as a web address
-      L"http://10.255.255.1/update/update.ini",  // nobody answers: the connect time-out
+      // connected, but the answer never comes
+      L"http://127.0.0.1:" + std::to_wstring(silent.Port()) + L"/update/update.ini",
   };
-  for (const wchar_t* address : addresses) {
+  for (const std::wstring& address : addresses) {
     SCOPED_TRACE(ToUtf8(address));
     Configure(L"1.0.0.0", address);
     auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <set>
 
+#include "win/Text.h"
+
 namespace {
 constexpr const wchar_t* kDialogCaption = L"正在升级 ... ";
 constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
@@ -82,6 +84,14 @@ UpdaterRun RunUpdater(const std::wstring& programFolder, const UpdaterScript& sc
                       programFolder.c_str(), &startup, &process))
     return run;
   CloseHandle(process.hThread);
+  auto started = std::chrono::steady_clock::now();
+  auto note = [&](const std::wstring& what) {
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - started)
+                       .count();
+    run.timeline += std::to_string(ms) + " ms: " + ToUtf8(what) + "\n";
+  };
+  note(L"Novaleap started, process " + std::to_wstring(process.dwProcessId));
 
   std::set<HWND> answered;
   bool pressedUpdate = false;
@@ -92,6 +102,8 @@ UpdaterRun RunUpdater(const std::wstring& programFolder, const UpdaterScript& sc
   while (std::chrono::steady_clock::now() < deadline) {
     if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
       run.exited = true;
+      GetExitCodeProcess(process.hProcess, &run.exitCode);
+      note(L"Novaleap ended, exit code " + std::to_wstring(run.exitCode));
       break;
     }
     Finder finder{process.dwProcessId, {}};
@@ -104,13 +116,17 @@ UpdaterRun RunUpdater(const std::wstring& programFolder, const UpdaterScript& sc
         if (text.empty()) continue;  // not filled in yet
         answered.insert(window);
         run.messages.push_back(text);
-        Press(window, script.answer(text));
+        int answer = script.answer(text);
+        note(L"message box \"" + text + L"\" answered " + std::to_wstring(answer));
+        Press(window, answer);
       } else if (caption == kDialogCaption) {
+        if (!run.dialogShown) note(L"dialog shown");
         run.dialogShown = true;
         int elapsed = 0;
         std::wstring button = TextOf(GetDlgItem(window, IDOK), &elapsed);
         if (pressedUpdate) run.slowestAnswerMs = std::max(run.slowestAnswerMs, elapsed);
         if (!pressedUpdate && button == L"更新(&U)") {
+          note(L"Update pressed");
           Press(window, IDOK);
           pressedUpdate = true;
           clickTime = std::chrono::steady_clock::now();
@@ -126,13 +142,17 @@ UpdaterRun RunUpdater(const std::wstring& programFolder, const UpdaterScript& sc
           run.buttonCaption = button;
           run.status = TextOf(GetDlgItem(window, kStatusId));
           run.list = ListLines(GetDlgItem(window, kListId));
+          note(L"run over: " + button + L", " + run.status);
           Press(window, script.finalButton);
           pressedFinal = true;
         }
       }
     }
   }
-  if (!run.exited) TerminateProcess(process.hProcess, 1);
+  if (!run.exited) {
+    note(L"no end within the time limit: Novaleap terminated");
+    TerminateProcess(process.hProcess, 1);
+  }
   WaitForSingleObject(process.hProcess, 5000);
   CloseHandle(process.hProcess);
   run.progressSeen.assign(progress.begin(), progress.end());

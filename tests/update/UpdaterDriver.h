@@ -19,6 +19,10 @@ struct UpdaterRun {
   int slowestAnswerMs = 0;        // longest the dialog took to answer a message
   double runSeconds = 0;          // from pressing Update to the end of the run
   bool exited = false;
+  DWORD exitCode = STILL_ACTIVE;
+  // What the driver saw and did, one line each with the milliseconds since
+  // the start: printed when a test fails.
+  std::string timeline;
 };
 
 struct UpdaterScript {

@@ -2,7 +2,6 @@
 
 #include "StandInSite.h"
 #include "TestSupport.h"
-#include "res/resource.h"
 #include "update/VersionCheck.h"
 #include "win/Ini.h"
 #include "win/Paths.h"
@@ -38,8 +37,6 @@ class VersionCheckTest : public testing::Test {
   HWND m_window = nullptr;
   int m_serial = 0;
 };
-
-TEST_F(VersionCheckTest, TheMenuCommandIsUpgrade) { EXPECT_EQ(ID_SET_UPGRADE, 32784); }
 
 TEST_F(VersionCheckTest, NewerVersionStartsTheUpdaterWithoutAMessage) {
   Offer("1.0.0.1", L"1.0.0.0");
@@ -85,10 +82,10 @@ TEST_F(VersionCheckTest, TheShellFindsNovaleapInTheWorkingDirectory) {
   MessageRecorder recorder;
   CheckVersionAndLaunchUpdater(m_window);
   std::wstring marker = m_folder.Path() + L"Novaleap.started";
-  for (int i = 0; i < 100 && !FileExists(marker); ++i) Sleep(100);
-  EXPECT_TRUE(FileExists(marker)) << "Novaleap.exe was not started";
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(marker); }, 30000))
+      << "Novaleap.exe was not started";
   EXPECT_TRUE(recorder.Messages().empty());
-  // The double has ended; let it let go of its files before the folder goes.
-  Sleep(300);
+  EXPECT_TRUE(WaitForProgramsIn(m_folder.Path(), 30000))
+      << "the started program still holds the folder";
 }
 }  // namespace
