@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sqlite3.h"
@@ -30,6 +31,35 @@ int ResultTable::Integer(int row, int column) const {
 std::wstring ResultTable::Header(int column) const {
   if (column < 0 || column >= m_columns) return {};
   return FromGbk(m_cells[static_cast<std::size_t>(column)]);
+}
+
+void ResultTable::InsertColumn(int column, const std::wstring& header,
+                               const std::vector<std::string>& cells) {
+  if (m_rows == 0) return;
+  const std::size_t width = static_cast<std::size_t>(m_columns);
+  const std::size_t at = std::min(width, static_cast<std::size_t>(std::max(column, 0)));
+  std::vector<std::string> grown;
+  std::vector<char> present;
+  grown.reserve((width + 1) * static_cast<std::size_t>(m_rows + 1));
+  present.reserve(grown.capacity());
+  for (int row = -1; row < m_rows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(row + 1) * width;
+    for (std::size_t c = 0; c <= width; ++c) {
+      if (c == at) {
+        const auto index = static_cast<std::size_t>(row);
+        const bool known = row < 0 || index < cells.size();
+        grown.push_back(row < 0 ? ToGbk(header) : known ? cells[index] : std::string());
+        present.push_back(known ? 1 : 0);
+      }
+      if (c < width) {
+        grown.push_back(std::move(m_cells[first + c]));
+        present.push_back(m_present[first + c]);
+      }
+    }
+  }
+  m_cells = std::move(grown);
+  m_present = std::move(present);
+  ++m_columns;
 }
 
 CCarDatabase::CCarDatabase(std::wstring folder) : m_path(std::move(folder) + kDatabaseFileName) {}
@@ -142,6 +172,20 @@ bool CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstri
   Open();
   bool committed = RunStatement("begin transaction;") &&
                    RunBound(ToGbk(sql), parameters, nullptr) && Commit();
+  Close();
+  return committed;
+}
+
+bool CCarDatabase::ExecuteAll(const std::vector<BoundStatement>& statements) {
+  m_lastInsertId = 0;
+  Open();
+  if (!RunStatement("begin transaction;")) return false;
+  for (const BoundStatement& statement : statements) {
+    // A failure has shown its message and closed the file: the open
+    // transaction goes with it, nothing of it stored.
+    if (!RunBound(ToGbk(statement.sql), statement.parameters, nullptr)) return false;
+  }
+  bool committed = Commit();
   Close();
   return committed;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/BoundStatement.h"
+
 struct sqlite3;
 
 // What a query yields, in the layout of SQLite's get-table interface: a header
@@ -22,6 +24,10 @@ class ResultTable {
   double Number(int row, int column) const;      // absent cell: 0
   int Integer(int row, int column) const;        // absent cell: 0
   std::wstring Header(int column) const;
+
+  // A column the program works out itself, put in before `column` (at the
+  // end when beyond); one GBK cell per row.
+  void InsertColumn(int column, const std::wstring& header, const std::vector<std::string>& cells);
 
  private:
   friend class CCarDatabase;
@@ -42,6 +48,8 @@ class CCarDatabase {
   bool Execute(const std::wstring& sql);
   // One statement whose "?" marks take the user's texts as bound parameters.
   bool Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+  // Several statements in one transaction: all of them are stored, or none.
+  bool ExecuteAll(const std::vector<BoundStatement>& statements);
   // The row ID of the last row inserted by the last Execute, read on that
   // call's own connection before it closed (another query could never see
   // it); 0 when that call failed or inserted nothing.
