@@ -1,7 +1,10 @@
 // Opens the main window on a seeded copy of the program folder with a car of
 // two years' records and presses "统计", for looking at the chart window.
 // With --large, the main window's benchmark car instead (amounts far beyond the axis).
-//   ShowChart.exe [--large] [--all | --range YYYY-MM-DD YYYY-MM-DD] [--seconds N]
+// --consumption shows the consumption view; --fuel-list opens no chart and
+// shows the main window's fuel list instead.
+//   ShowChart.exe [--large] [--all | --range YYYY-MM-DD YYYY-MM-DD | --consumption |
+//                 --fuel-list] [--seconds N]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,7 +19,7 @@
 #include "win/Clock.h"
 
 namespace {
-enum class Mode { Month, All, Range };
+enum class Mode { Month, All, Range, Consumption, FuelList };
 Mode g_mode = Mode::Month;
 SYSTEMTIME g_start = {}, g_end = {};
 DWORD g_seconds = 0;
@@ -39,8 +42,8 @@ std::wstring Date(int year, int month, int day) {
 }
 
 // Two years of a family car, ending this month: a fill-up about every ten
-// days, a service twice a year, a few repairs, washing and parking, and the
-// yearly insurance and taxes.
+// days (the middle one of a month only topping up), a service twice a year, a
+// few repairs, washing and parking, and the yearly insurance and taxes.
 void AddTwoYears(CCarDatabase& database, int car) {
   CalendarDate today = Today();
   std::wstring sql;
@@ -53,9 +56,9 @@ void AddTwoYears(CCarDatabase& database, int car) {
       double litres = 38 + (day + month) % 9;
       std::swprintf(row, 256,
                     L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,"
-                    L"Comments) values (%d,'%ls',%d,'93#',6.80,%.3f,%.2f,'');",
+                    L"Comments,IsFull) values (%d,'%ls',%d,'93#',6.80,%.3f,%.2f,'',%d);",
                     car, Date(year, month, day).c_str(), 60000 - back * 1500 + day * 40, litres,
-                    litres * 6.8);
+                    litres * 6.8, day == 13 ? 0 : 1);
       sql += row;
     }
     std::swprintf(row, 256,
@@ -103,13 +106,22 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   static bool opened = false, chosen = false;
   if (windows.first && !opened) {
     opened = true;
-    PostMessageW(windows.first, WM_COMMAND, MAKEWPARAM(IDC_MAIN_CHART, BN_CLICKED), 0);
-    return;
+    if (g_mode != Mode::FuelList) {
+      PostMessageW(windows.first, WM_COMMAND, MAKEWPARAM(IDC_MAIN_CHART, BN_CLICKED), 0);
+      return;
+    }
+    SendDlgItemMessageW(windows.first, IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
+    HWND tabs = GetDlgItem(windows.first, IDC_MAIN_TABS);
+    SendMessageW(tabs, TCM_SETCURSEL, 2, 0);
+    NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(windows.first, WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
   }
   HWND chart = windows.second;
   if (chart && !chosen) {
     chosen = true;
     if (g_mode == Mode::All) SendDlgItemMessageW(chart, IDC_CHART_ALL, BM_CLICK, 0, 0);
+    if (g_mode == Mode::Consumption)
+      SendDlgItemMessageW(chart, IDC_CHART_CONSUMPTION, BM_CLICK, 0, 0);
     if (g_mode == Mode::Range) {
       DateTime_SetSystemtime(GetDlgItem(chart, IDC_CHART_START), GDT_VALID, &g_start);
       DateTime_SetSystemtime(GetDlgItem(chart, IDC_CHART_END), GDT_VALID, &g_end);
@@ -130,6 +142,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring arg = argv[i];
     if (arg == L"--large") large = true;
     if (arg == L"--all") g_mode = Mode::All;
+    if (arg == L"--consumption") g_mode = Mode::Consumption;
+    if (arg == L"--fuel-list") g_mode = Mode::FuelList;
     if (arg == L"--range" && i + 2 < argc) {
       g_mode = Mode::Range;
       g_start = ParseDate(argv[++i]);
