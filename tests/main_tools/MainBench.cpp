@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/main/KaldoDlg.h"
+#include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
 #include "win/Clock.h"
 #include "win/MessageBox.h"
@@ -181,5 +182,21 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> afterDelete = {L"delete from FuelLog where ID=-1;"};
   for (const std::wstring& statement : SummaryStatements(car)) afterDelete.push_back(statement);
   Report("delete + RefreshSummary", Median(deleteTimes), Bare(program.Path(), afterDelete));
+
+  // The export of the whole car: nine tables and the service history.
+  std::vector<double> exportTimes;
+  std::wstring folder = program.Path() + L"export\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < kRepeats; ++i) {
+    std::wstring error;
+    double start = Now();
+    if (!CRecordExport(database, car).WriteTo(folder, error)) return 1;
+    exportTimes.push_back(Now() - start);
+  }
+  std::vector<std::wstring> exported;
+  for (const wchar_t* table : {L"FuelLog", L"MaintenanceLog", L"PaymentsLog", L"ReminderList",
+                               L"PartsBook", L"ChangedPartsLog"})
+    exported.push_back(std::wstring(L"select * from ") + table + L";");
+  Report("export of the car", Median(exportTimes), Bare(program.Path(), exported));
   return 0;
 }
