@@ -2,9 +2,10 @@
 // two years' records and presses "统计", for looking at the chart window.
 // With --large, the main window's benchmark car instead (amounts far beyond the axis).
 // --consumption shows the consumption view; --fuel-list opens no chart and
-// shows the main window's fuel list instead.
+// shows the main window's fuel list instead; --export writes the car's
+// records into a folder and opens no window.
 //   ShowChart.exe [--large] [--all | --range YYYY-MM-DD YYYY-MM-DD | --consumption |
-//                 --fuel-list] [--seconds N]
+//                 --fuel-list | --export FOLDER] [--seconds N]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +17,7 @@
 #include "main_tools/SeedProgram.h"
 #include "res/resource.h"
 #include "ui/main/KaldoDlg.h"
+#include "ui/main/RecordExport.h"
 #include "win/Clock.h"
 
 namespace {
@@ -138,6 +140,7 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int wmain(int argc, wchar_t** argv) {
   bool large = false;
+  std::wstring exportFolder;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     if (arg == L"--large") large = true;
@@ -150,6 +153,7 @@ int wmain(int argc, wchar_t** argv) {
       g_end = ParseDate(argv[++i]);
     }
     if (arg == L"--seconds" && i + 1 < argc) g_seconds = std::wcstoul(argv[++i], nullptr, 10);
+    if (arg == L"--export" && i + 1 < argc) exportFolder = argv[++i];
   }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
                                                          ICC_TAB_CLASSES};
@@ -163,6 +167,22 @@ int wmain(int argc, wchar_t** argv) {
                      L"values ('上海大众','Polo 1.4','2005-06-01',60000," +
                      std::to_wstring(program.UserID()) + L");");
     AddTwoYears(database, static_cast<int>(database.LastInsertID()));
+  }
+  if (!exportFolder.empty()) {
+    // Parts for the latest service and a comment as users write them.
+    database.Execute(
+        L"insert into PartsBook (CarID,PartDesc,PartNo,Price,Comments) values "
+        L"(1,'机油滤芯','W712/75',45.00,'曼牌'),(1,'全合成机油 4L','5W-40',380.00,'');"
+        L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) select max(ID),1,1,'45.00' "
+        L"from MaintenanceLog where IsRepairType=0;"
+        L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) select max(ID),2,1,'380.00' "
+        L"from MaintenanceLog where IsRepairType=0;"
+        L"update MaintenanceLog set Description='常规保养', ServiceID='城东修理厂', "
+        L"Comments='检查刹车片, 还剩 \"6mm\" <下次更换>' where IsRepairType=0;");
+    std::wstring error;
+    bool written = CRecordExport(database, 1).WriteTo(exportFolder, error);
+    std::fwprintf(stderr, L"export: %ls\n", written ? L"written" : error.c_str());
+    return written ? 0 : 1;
   }
   CMainDlg window(nullptr);
   window.UseProgramFolder(database, program.Path());
