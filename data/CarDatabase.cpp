@@ -12,7 +12,13 @@
 
 const char* ResultTable::Cell(int row, int column) const {
   if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) return nullptr;
-  std::size_t index = static_cast<std::size_t>((row + 1) * m_columns + column);
+  const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
+  if (source >= m_queried) {
+    const WorkedColumn& worked = m_worked[static_cast<std::size_t>(source - m_queried)];
+    const auto index = static_cast<std::size_t>(row);
+    return index < worked.cells.size() ? worked.cells[index].c_str() : nullptr;
+  }
+  std::size_t index = static_cast<std::size_t>((row + 1) * m_queried + source);
   return m_present[index] ? m_cells[index].c_str() : nullptr;
 }
 
@@ -30,35 +36,19 @@ int ResultTable::Integer(int row, int column) const {
 
 std::wstring ResultTable::Header(int column) const {
   if (column < 0 || column >= m_columns) return {};
-  return FromGbk(m_cells[static_cast<std::size_t>(column)]);
+  const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
+  if (source >= m_queried) return m_worked[static_cast<std::size_t>(source - m_queried)].header;
+  return FromGbk(m_cells[static_cast<std::size_t>(source)]);
 }
 
 void ResultTable::InsertColumn(int column, const std::wstring& header,
-                               const std::vector<std::string>& cells) {
+                               std::vector<std::string> cells) {
   if (m_rows == 0) return;
-  const std::size_t width = static_cast<std::size_t>(m_columns);
-  const std::size_t at = std::min(width, static_cast<std::size_t>(std::max(column, 0)));
-  std::vector<std::string> grown;
-  std::vector<char> present;
-  grown.reserve((width + 1) * static_cast<std::size_t>(m_rows + 1));
-  present.reserve(grown.capacity());
-  for (int row = -1; row < m_rows; ++row) {
-    const std::size_t first = static_cast<std::size_t>(row + 1) * width;
-    for (std::size_t c = 0; c <= width; ++c) {
-      if (c == at) {
-        const auto index = static_cast<std::size_t>(row);
-        const bool known = row < 0 || index < cells.size();
-        grown.push_back(row < 0 ? ToGbk(header) : known ? cells[index] : std::string());
-        present.push_back(known ? 1 : 0);
-      }
-      if (c < width) {
-        grown.push_back(std::move(m_cells[first + c]));
-        present.push_back(m_present[first + c]);
-      }
-    }
-  }
-  m_cells = std::move(grown);
-  m_present = std::move(present);
+  if (m_sources.empty())
+    for (int c = 0; c < m_columns; ++c) m_sources.push_back(c);
+  const int at = std::clamp(column, 0, m_columns);
+  m_sources.insert(m_sources.begin() + at, m_queried + static_cast<int>(m_worked.size()));
+  m_worked.push_back({header, std::move(cells)});
   ++m_columns;
 }
 
@@ -143,7 +133,7 @@ bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstri
   if (step != SQLITE_DONE) return fail();
   if (table && rows > 0) {
     table->m_rows = rows;
-    table->m_columns = columns;
+    table->m_columns = table->m_queried = columns;
     table->m_cells = std::move(cells);
     table->m_present = std::move(present);
   }
@@ -202,7 +192,7 @@ ResultTable CCarDatabase::Query(const std::wstring& sql) {
           SQLITE_OK && rows > 0) {
     std::size_t count = static_cast<std::size_t>((rows + 1) * columns);
     table.m_rows = rows;
-    table.m_columns = columns;
+    table.m_columns = table.m_queried = columns;
     table.m_cells.reserve(count);
     table.m_present.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,14 +8,26 @@
 Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
   Consumption result;
   result.perFillUp.assign(fillUps.size(), std::nullopt);
-  std::vector<std::size_t> order(fillUps.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  auto earlier = [&](std::size_t a, std::size_t b) {
     const FillUp& x = fillUps[a];
     const FillUp& y = fillUps[b];
-    if (x.date != y.date) return x.date < y.date;
-    return x.odometer < y.odometer;
-  });
+    const int dates = x.date.compare(y.date);
+    return dates != 0 ? dates < 0 : x.odometer < y.odometer;
+  };
+  // The lists come ordered already, newest or oldest first: then a walk
+  // in one direction or the other needs no sort.
+  const std::size_t count = fillUps.size();
+  bool oldestFirst = true, newestFirst = true;
+  for (std::size_t i = 1; i < count && (oldestFirst || newestFirst); ++i) {
+    if (earlier(i, i - 1)) oldestFirst = false;
+    if (earlier(i - 1, i)) newestFirst = false;
+  }
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (!oldestFirst && newestFirst)
+    std::reverse(order.begin(), order.end());
+  else if (!oldestFirst)
+    std::stable_sort(order.begin(), order.end(), earlier);
 
   std::optional<int> opening;  // reading of the previous full fill-up
   double litres = 0;

@@ -17,6 +17,7 @@
 #include "data/CarDatabase.h"
 #include "res/resource.h"
 #include "sqlite3.h"
+#include "ui/main/FuelListColumn.h"
 #include "ui/main/KaldoDlg.h"
 #include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
@@ -166,6 +167,18 @@ int wmain(int argc, wchar_t** argv) {
                   static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
     Report(what, Median(times), Bare(program.Path(), {RecordListQuery(tab, car)}));
   }
+
+  // What the fuel list's consumption column adds to its tab switch: the
+  // partial fills' query, the rule and the column, on the list's own table.
+  std::vector<double> columnTimes;
+  for (int i = 0; i < kRepeats; ++i) {
+    ResultTable table = database.Query(RecordListQuery(kFuelTab, car));
+    double start = Now();
+    AddConsumptionColumn(table, database, car);
+    columnTimes.push_back(Now() - start);
+  }
+  Report("fuel list consumption column", Median(columnTimes),
+         Bare(program.Path(), {Format(L"select ID from FuelLog where CarID=%d and IsFull=0;", car)}));
 
   // A deleted fuel record: the delete statement and the figures.
   selectTab(2);

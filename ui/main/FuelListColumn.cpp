@@ -1,6 +1,7 @@
 #include "ui/main/FuelListColumn.h"
 
 #include <cstdio>
+#include <utility>
 #include <unordered_set>
 
 #include "data/FuelConsumption.h"
@@ -33,5 +34,5 @@ void AddConsumptionColumn(ResultTable& fuelList, CCarDatabase& database, int car
     const std::wstring text = ConsumptionText(figure);
     cells.emplace_back(text.begin(), text.end());  // digits, a point or "-": the same in GBK
   }
-  fuelList.InsertColumn(kConsumptionColumn, L"油耗", cells);
+  fuelList.InsertColumn(kConsumptionColumn, L"油耗", std::move(cells));
 }
