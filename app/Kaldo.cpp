@@ -6,6 +6,7 @@
 #include <winsock2.h>
 
 #include <string>
+#include <vector>
 
 #include "account/LoginDLG.h"
 #include "account/LoginReply.h"
@@ -41,20 +42,25 @@ std::wstring AskOnlineService(const std::wstring& userName, const std::wstring& 
 }  // namespace
 
 int CMotavoApp::Run() {
+  int exitCode = 0;
   if (InitSockets()) {
     EnableControlHosting();
-    LoadSkinLibrary();
-    StartUpdater();
-    RecoverDatabase();
-    EnsureFuelFullColumn(AppDatabase());
-    int userId = RunLogin();
-    if (userId != -1) {
-      RunMainWindow(userId);
-      BackUpDatabase();
+    LoadSkinLibrary();  // writes nothing here: the skin unpacks into the temporary folder
+    if (CheckWritableFolders()) {
+      StartUpdater();
+      RecoverDatabase();
+      EnsureFuelFullColumn(AppDatabase());
+      int userId = RunLogin();
+      if (userId != -1) {
+        RunMainWindow(userId);
+        BackUpDatabase();
+      }
+    } else {
+      exitCode = 1;
     }
   }
   ExitInstance();
-  return 0;
+  return exitCode;
 }
 
 bool CMotavoApp::InitSockets() {
@@ -84,6 +90,57 @@ void CMotavoApp::LoadSkinLibrary() {
   // The hooks belong to this thread, the one that creates every window.
   init(GetCurrentThreadId());
   load(kSkinPackageFile);
+}
+
+std::wstring GetWorkingFolder() {
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(size, L'\0');
+  folder.resize(GetCurrentDirectoryW(size, folder.data()));
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+bool CanWriteInFolder(const std::wstring& folder) {
+  // A new, hidden file that the system deletes when it is closed: the folder
+  // is left as it was. Another instance may be probing at the same moment,
+  // hence the process id and the next number when the name is taken.
+  std::wstring stem = folder + L"~motavo-write-check-" + std::to_wstring(GetCurrentProcessId());
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::wstring probe = stem + L"-" + std::to_wstring(attempt) + L".tmp";
+    HANDLE file = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return true;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  return true;  // only taken names: a folder full of our probes was written
+}
+
+bool CMotavoApp::CheckWritableFolders(const std::wstring& programFolder,
+                                      const std::wstring& workingFolder) {
+  // SQLite writes its journal beside database.db, and the backups and
+  // pictures go under the program folder; the settings go into config.ini
+  // in the working directory.
+  std::vector<std::wstring> refused;
+  if (!CanWriteInFolder(programFolder)) refused.push_back(programFolder);
+  if (CompareStringOrdinal(programFolder.c_str(), -1, workingFolder.c_str(), -1, TRUE) !=
+          CSTR_EQUAL &&
+      !CanWriteInFolder(workingFolder))
+    refused.push_back(workingFolder);
+  if (refused.empty()) return true;
+  std::wstring folders;
+  for (const std::wstring& folder : refused) folders += L"    " + folder + L"\n";
+  ShowMessage(nullptr,
+              L"Motavo 不能在以下文件夹里保存文件：\n\n" + folders +
+                  L"\n数据库、设置、备份和图片都要写在这里，所以 Motavo 现在退出，什么都没有改动。"
+                  L"\n\n请用安装程序 " MOTAVO_INSTALLER_FILE L" 安装 Motavo（装在您自己的用户文件夹里，"
+                  L"不需要管理员权限），或者把整个 Motavo 文件夹复制到一个您可以写入的位置"
+                  L"（例如“文档”），再从那里启动。",
+              MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void CMotavoApp::StartUpdater() {

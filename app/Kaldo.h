@@ -7,6 +7,12 @@
 
 #include "win/Paths.h"
 
+// The working directory, with a trailing backslash.
+std::wstring GetWorkingFolder();
+// Whether a new file can be made in the folder (given with a trailing
+// backslash). The probe file is gone again when this returns.
+bool CanWriteInFolder(const std::wstring& folder);
+
 class CMotavoApp {
  public:
   CMotavoApp() = default;
@@ -21,6 +27,11 @@ class CMotavoApp {
   bool InitSockets();  // false after telling the user
   void EnableControlHosting();
   void LoadSkinLibrary();
+  // Before anything is written: the folder of database.db and the working
+  // directory (config.ini, the settings) must take new files. If one does
+  // not, the user is told where and what to do; false then ends the run.
+  bool CheckWritableFolders(const std::wstring& programFolder = GetAppDirectory(),
+                            const std::wstring& workingFolder = GetWorkingFolder());
   void StartUpdater();
   // Before the login: a damaged database.db is offered its newest good copy.
   void RecoverDatabase(const std::wstring& programFolder = GetAppDirectory());

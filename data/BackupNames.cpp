@@ -19,9 +19,13 @@ bool IsValidDate(const CalendarDate& date) {
   return date.day <= days;
 }
 
+// Room for three numbers of any int value: a damaged clock must not make a
+// name overrun its buffer.
+constexpr int kNumbersText = 48;
+
 std::wstring Digits(const CalendarDate& date) {
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%04d%02d%02d", date.year, date.month, date.day);
+  wchar_t text[kNumbersText];
+  std::swprintf(text, kNumbersText, L"%04d%02d%02d", date.year, date.month, date.day);
   return text;
 }
 
@@ -77,8 +81,8 @@ bool IsBackupTemporaryName(const std::wstring& fileName) {
 }
 
 std::wstring DamagedDatabaseName(const CalendarDate& date, const TimeOfDay& time) {
-  wchar_t clock[16];
-  std::swprintf(clock, 16, L"%02d%02d%02d", time.hour, time.minute, time.second);
+  wchar_t clock[kNumbersText];
+  std::swprintf(clock, kNumbersText, L"%02d%02d%02d", time.hour, time.minute, time.second);
   return L"database.db.damaged-" + Digits(date) + L"-" + clock;
 }
 

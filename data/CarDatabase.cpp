@@ -166,16 +166,26 @@ bool CCarDatabase::Execute(const std::wstring& sql, const std::vector<std::wstri
   return committed;
 }
 
-bool CCarDatabase::ExecuteAll(const std::vector<BoundStatement>& statements) {
+bool CCarDatabase::Transaction::Execute(const std::wstring& sql,
+                                        const std::vector<std::wstring>& parameters) {
+  // After a failure the connection is closed and nothing more is sent.
+  if (!m_database.m_db) return false;
+  return m_database.RunBound(ToGbk(sql), parameters, nullptr);
+}
+
+long long CCarDatabase::Transaction::LastInsertID() const {
+  return m_database.m_db ? sqlite3_last_insert_rowid(m_database.m_db) : 0;
+}
+
+bool CCarDatabase::ExecuteTogether(const std::function<bool(Transaction&)>& statements) {
   m_lastInsertId = 0;
   Open();
-  if (!RunStatement("begin transaction;")) return false;
-  for (const BoundStatement& statement : statements) {
-    // A failure has shown its message and closed the file: the open
-    // transaction goes with it, nothing of it stored.
-    if (!RunBound(ToGbk(statement.sql), statement.parameters, nullptr)) return false;
+  bool committed = false;
+  if (RunStatement("begin transaction;")) {
+    Transaction transaction(*this);
+    // Closing a connection whose transaction is still open discards it.
+    committed = statements(transaction) && m_db && Commit();
   }
-  bool committed = Commit();
   Close();
   return committed;
 }

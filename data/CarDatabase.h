@@ -2,10 +2,9 @@
 // The program's one way into database.db. Every call opens the file, runs in a
 // transaction of its own and closes it again, so no connection stays open
 // while the user works in a dialog. SQL text and stored values are GBK.
+#include <functional>
 #include <string>
 #include <vector>
-
-#include "data/BoundStatement.h"
 
 struct sqlite3;
 
@@ -58,12 +57,29 @@ class CCarDatabase {
   bool Execute(const std::wstring& sql);
   // One statement whose "?" marks take the user's texts as bound parameters.
   bool Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters);
-  // Several statements in one transaction: all of them are stored, or none.
-  bool ExecuteAll(const std::vector<BoundStatement>& statements);
   // The row ID of the last row inserted by the last Execute, read on that
   // call's own connection before it closed (another query could never see
   // it); 0 when that call failed or inserted nothing.
   long long LastInsertID() const { return m_lastInsertId; }
+
+  // The statements of one user action that writes several rows, run by
+  // `statements` through the Transaction it is handed; they are committed
+  // together when every one succeeded and `statements` returned true, and
+  // otherwise none is. The first statement that fails shows SQLite's message
+  // once; nothing after it reaches the database.
+  class Transaction {
+   public:
+    // One statement; "?" marks take the texts as bound parameters.
+    bool Execute(const std::wstring& sql, const std::vector<std::wstring>& parameters = {});
+    // The row ID of this transaction's last insert, for the statements after it.
+    long long LastInsertID() const;
+
+   private:
+    friend class CCarDatabase;
+    explicit Transaction(CCarDatabase& database) : m_database(database) {}
+    CCarDatabase& m_database;
+  };
+  bool ExecuteTogether(const std::function<bool(Transaction&)>& statements);
 
   // A query that fails yields an empty table and shows nothing.
   ResultTable Query(const std::wstring& sql);

@@ -16,6 +16,7 @@ packages=(
   sqlite3 curl
   qemu-user-static wine32:i386
   fp-utils
+  wixl msitools
 )
 
 # The 32-bit release is run by 32-bit Wine: its packages come from the i386 architecture.

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <cfloat>
+#include <type_traits>
 
 #include "win/MessageBox.h"
+#include "win/NumberText.h"
 #include "win/Strings.h"
 #include "win/Text.h"
 
@@ -149,7 +151,10 @@ void CDataExchange::Real(int id, T& value, int digits, const T* min, const T* ma
     return;
   }
   // An out-of-range number is kept in the member, as typed, and still refused.
-  value = static_cast<T>(parsed);
+  if constexpr (std::is_same_v<T, float>)
+    value = ClampedFloat(parsed);  // 1e39 in a float box: refused, never converted unbounded
+  else
+    value = parsed;
   if (min && max && (value < *min || value > *max)) {
     Refuse(id, PromptNumberRange(FormatSignificant(*min, digits), FormatSignificant(*max, digits)));
   }

@@ -77,3 +77,24 @@ std::wstring FormatFixed(double value, int decimals) {
   text.resize(static_cast<std::size_t>(length));
   return std::wstring(text.begin(), text.end());  // digits, sign and point only
 }
+
+std::wstring FormatShortest(double value) {
+  // The fewest significant digits that read back as the same number.
+  // An exponent only where more digits could not avoid it: 10 is "10", not "1e+01".
+  double size = std::fabs(value);
+  bool plain = size >= 1e-4 && size < 1e17;
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::wstring text = FormatSignificant(value, digits);
+    if (plain && text.find(L'e') != std::wstring::npos) continue;
+    if (std::wcstod(text.c_str(), nullptr) == value) return text;
+  }
+  return FormatSignificant(value, 17);
+}
+
+float ClampedFloat(double value) {
+  // Converting a double beyond the float range is undefined behaviour.
+  if (std::isnan(value)) return 0;
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}

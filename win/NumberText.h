@@ -11,9 +11,15 @@ std::wstring FormatSignificant(double value, int digits);
 // A number with this many decimals, as "%.*f" writes it (money "%.2f", fuel
 // quantities "%.3f"). Sized to the number: a huge sum has hundreds of digits.
 std::wstring FormatFixed(double value, int decimals);
+// The shortest text that reads back as the same number: 0.175 stays 0.175
+// where "%.2f" would store 0.18.
+std::wstring FormatShortest(double value);
 // How numbers are shown in forms: 15 significant digits, 6 for single precision.
 std::wstring FormatDouble(double value);
 std::wstring FormatFloat(float value);
+
+// A double as a float, kept within the float range (NaN gives 0).
+float ClampedFloat(double value);
 
 // Whole-text number parsing as forms do it: blanks around are allowed, nothing
 // else. A number too large for a double is no number.

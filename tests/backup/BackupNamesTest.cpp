@@ -1,6 +1,8 @@
 // The names of the automatic copies and the rule that keeps the newest ten.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/BackupNames.h"
 #include "win/Text.h"
 
@@ -31,6 +33,29 @@ TEST(BackupNamesTest, NamesCarryTheDateWithLeadingZeros) {
             "database.db.damaged-20260305-090703");
   EXPECT_EQ(Narrow(DamagedDatabaseName({2026, 12, 31}, {23, 59, 59})),
             "database.db.damaged-20261231-235959");
+}
+
+TEST(BackupNamesTest, AnAbsurdClockStillGivesAWholeName) {
+  // Sixteen characters held the digits of a sane date only.
+  struct Case {
+    const char* name;
+    CalendarDate date;
+    TimeOfDay time;
+    const char* copy;
+    const char* damaged;
+  };
+  const Case cases[] = {
+      {"a year of five digits", {20260, 3, 5}, {9, 7, 3}, "database-202600305.db",
+       "database.db.damaged-202600305-090703"},
+      {"every field at the int range's ends", {INT_MIN, INT_MAX, INT_MIN}, {INT_MAX, INT_MIN, -1},
+       "database--21474836482147483647-2147483648.db",
+       "database.db.damaged--21474836482147483647-2147483648-2147483647-2147483648-1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Narrow(BackupCopyName(c.date)), c.copy) << c.name;
+    EXPECT_EQ(Narrow(DamagedDatabaseName(c.date, c.time)), c.damaged) << c.name;
+    EXPECT_FALSE(BackupCopyDate(BackupCopyName(c.date))) << c.name << ": no copy of a real day";
+  }
 }
 
 TEST(BackupNamesTest, OnlyNamesOfCopiesAreReadAsCopies) {

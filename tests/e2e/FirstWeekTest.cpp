@@ -462,7 +462,7 @@ void FirstWeekTest::FillUps() {
   ASSERT_TRUE(IsWindowVisible(fuel));
   m_driver.SetText(fuel, IDC_FUEL_MONEY, L"300");
   m_driver.SetText(fuel, IDC_FUEL_PRICE, L"7.5");
-  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"40.00") << "300 yuan at 7.50 a litre";
+  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"40.000") << "300 yuan at 7.50 a litre";
   m_driver.Shot(fuel, L"fuel-first");
   ASSERT_NO_FATAL_FAILURE(Finish(fuel, IDC_FUEL_SAVE));
 
@@ -475,7 +475,7 @@ void FirstWeekTest::FillUps() {
   m_driver.SetText(fuel, IDC_FUEL_ODOMETER, L"1250");
   m_driver.SetText(fuel, IDC_FUEL_INFO, L"92#");
   m_driver.SetText(fuel, IDC_FUEL_MONEY, L"262.5");
-  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"35.00");
+  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"35.000");
   m_driver.SetText(fuel, IDC_FUEL_COMMENTS, L"第一周");
   m_driver.Shot(fuel, L"fuel-second");
   ASSERT_NO_FATAL_FAILURE(Finish(fuel, IDC_FUEL_SAVE));
@@ -680,7 +680,7 @@ void FirstWeekTest::ChangesAndDeletion() {
   EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_MONEY), L"262.50");
   EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"35.000");
   m_driver.SetText(fuel, IDC_FUEL_MONEY, L"270");
-  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"36.00");
+  EXPECT_EQ(m_driver.Text(fuel, IDC_FUEL_AMOUNT), L"36.000");
   m_driver.Shot(fuel, L"fuel-modify");
   ASSERT_NO_FATAL_FAILURE(Finish(fuel, IDC_FUEL_SAVE));
 

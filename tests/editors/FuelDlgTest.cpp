@@ -32,6 +32,18 @@ class FuelDlgTest : public EditorTest {
                L"printf('%.2f',Cost),Comments from FuelLog order by ID desc limit 1;");
   }
 
+  // Every row of a query, each cell as text.
+  std::vector<std::vector<std::wstring>> Rows(const std::wstring& sql) {
+    ResultTable table = m_program.Database().Query(sql);
+    std::vector<std::vector<std::wstring>> rows;
+    for (int row = 0; row < table.Rows(); ++row) {
+      rows.emplace_back();
+      for (int column = 0; column < table.Columns(); ++column)
+        rows.back().push_back(table.Text(row, column));
+    }
+    return rows;
+  }
+
   CFuelDlg m_editor{nullptr, m_program.Database()};
 };
 
@@ -66,12 +78,15 @@ TEST_F(FuelDlgTest, TheFiguresFollowWhatTheUserTypes) {
       {"an amount with a price and no money gives the money",
        {{IDC_FUEL_AMOUNT, How::Type, L"4"}},
        {L"20.00", L"4", L"5.00"}},
-      {"then money and price rule the amount: a further 0 gives back 4.00",
+      {"then money and price rule the amount: a further 0 gives back 4.000",
        {{IDC_FUEL_AMOUNT, How::Type, L"4"}, {IDC_FUEL_AMOUNT, How::TypeMore, L"0"}},
-       {L"20.00", L"4.00", L"5.00"}},
+       {L"20.00", L"4.000", L"5.00"}},
       {"money with a price gives the amount",
        {{IDC_FUEL_MONEY, How::Type, L"220"}},
-       {L"220", L"44.00", L"5.00"}},
+       {L"220", L"44.000", L"5.00"}},
+      {"litres in the three decimals they are stored with",
+       {{IDC_FUEL_PRICE, How::Type, L"3.00"}, {IDC_FUEL_MONEY, How::Type, L"100"}},
+       {L"100", L"33.333", L"3.00"}},
       {"no price: money and amount give it",
        {{IDC_FUEL_PRICE, How::Type, L""},
         {IDC_FUEL_MONEY, How::Type, L"220"},
@@ -134,7 +149,7 @@ TEST_F(FuelDlgTest, SavingStoresTheFillUpWithItsDecimalsAndReportsTheReading) {
   TypeInto(dlg, IDC_FUEL_PRICE, L"5.5");
   TypeInto(dlg, IDC_FUEL_MONEY, L"220");
   SetDlgItemTextW(dlg, IDC_FUEL_COMMENTS, L"满箱\r\n高速");
-  EXPECT_EQ(Text(IDC_FUEL_AMOUNT), L"40.00");
+  EXPECT_EQ(Text(IDC_FUEL_AMOUNT), L"40.000");
   Save();
   EXPECT_TRUE(m_editor.IsEnded());
   EXPECT_EQ(m_editor.Result(), IDCANCEL);
@@ -202,6 +217,77 @@ TEST_F(FuelDlgTest, RefusedFillUpsStoreNothingAndReportNoReading) {
     EXPECT_EQ(editor.GetOdometer(), 0);
     EXPECT_EQ(Count(L"select count(*) from FuelLog;"), 0);
   }
+}
+
+TEST_F(FuelDlgTest, LitresAreComputedAndStoredToThreeDecimals) {
+  // Two decimals stored 33.330 litres: price times litres was 99.99, not 100.
+  OpenAdd();
+  HWND dlg = m_editor.Handle();
+  TypeInto(dlg, IDC_FUEL_PRICE, L"3.00");
+  TypeInto(dlg, IDC_FUEL_MONEY, L"100");
+  Save();
+  ASSERT_TRUE(m_editor.IsEnded());
+  EXPECT_EQ(Row(L"select Amount,printf('%.2f',Price*Amount) from FuelLog;"),
+            (std::vector<std::wstring>{L"33.333", L"100.00"}));
+}
+
+TEST_F(FuelDlgTest, AbsurdFiguresAreRefusedAndAChangeReachesOnlyItsFillUp) {
+  int otherCar = m_program.AddCar(1, L"丰田", L"卡罗拉", 1000);
+  AddFillUp(m_car, "2006-04-01", "5.00");
+  // The fill-up changed was stored with its money only: with no price and no
+  // litres the form derives nothing while the three are typed.
+  m_program.Database().Execute(
+      L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments) values (" +
+      std::to_wstring(m_car) + L",'2006-04-15',100,'93#',0.00,0.000,50.00,'');");
+  AddFillUp(otherCar, "2006-04-20", "5.20");
+  const std::wstring all = L"select * from FuelLog order by ID;";
+  auto before = Rows(all);
+  int id = std::stoi(before.at(1).at(0));
+  struct Case {
+    const char* name;
+    const wchar_t* money;
+    const wchar_t* amount;
+    const wchar_t* price;
+    int box;  // focused with the prompt
+  } cases[] = {
+      {"the figures whose update lost its where clause", L"1e308", L"-1e308", L"-1e302",
+       IDC_FUEL_MONEY},
+      {"money of 1e39, once shown by the chart as nan", L"1e39", L"-1", L"-1", IDC_FUEL_MONEY},
+      {"negative litres", L"100", L"-1e308", L"-5", IDC_FUEL_AMOUNT},
+      {"a price past the bound", L"100", L"-1", L"1e302", IDC_FUEL_PRICE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFuelDlg editor(nullptr, m_program.Database());
+    editor.SetEditMode(1);
+    editor.SetRecordID(id);
+    editor.SetCarID(m_car);
+    Open(editor);
+    HWND dlg = editor.Handle();
+    TypeInto(dlg, IDC_FUEL_ODOMETER, L"");
+    TypeInto(dlg, IDC_FUEL_AMOUNT, c.amount);
+    TypeInto(dlg, IDC_FUEL_PRICE, c.price);
+    TypeInto(dlg, IDC_FUEL_MONEY, c.money);
+    MessageRecorder messages;
+    ClickButton(dlg, IDC_FUEL_SAVE);
+    EXPECT_EQ(messages.Texts(), std::vector<std::wstring>{L"“请填入一个在0和1000000000之间的数字。”"});
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, c.box));
+    EXPECT_FALSE(editor.IsEnded());
+    EXPECT_EQ(Rows(all), before);
+  }
+  // A change within the bounds reaches its own fill-up and no other.
+  CFuelDlg editor(nullptr, m_program.Database());
+  editor.SetEditMode(1);
+  editor.SetRecordID(id);
+  editor.SetCarID(m_car);
+  Open(editor);
+  TypeInto(editor.Handle(), IDC_FUEL_MONEY, L"60");
+  ClickButton(editor.Handle(), IDC_FUEL_SAVE);
+  ASSERT_TRUE(editor.IsEnded());
+  auto after = Rows(all);
+  EXPECT_EQ(after.at(1).at(7), L"60.0");
+  after.at(1) = before.at(1);
+  EXPECT_EQ(after, before) << "the other fill-ups are as they were";
 }
 
 TEST_F(FuelDlgTest, AnEmptyOdometerIsStoredAsZero) {

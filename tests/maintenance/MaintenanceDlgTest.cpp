@@ -1,3 +1,6 @@
+#include <windows.h>
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,7 +129,7 @@ TEST_F(MaintenanceDlgTest, EnterSavesTheVisitWithTheTotalOfWhatIsTyped) {
   EXPECT_EQ(Rows(kVisitColumns + L";"),
             (std::vector<std::vector<std::wstring>>{
                 {std::to_wstring(m_car), L"0", L"机油更换", L"2006-05-02", L"A-18", L"45500",
-                 L"城北店", L"换了\r\n两样", L"100.00", L"50.00", L"0.00", L"9.00", L"0.17",
+                 L"城北店", L"换了\r\n两样", L"100.00", L"50.00", L"0.00", L"9", L"0.17",
                  L"157.95"}}));
   EXPECT_EQ(editor->GetOdometer(), 45500);
   EXPECT_EQ(Column(L"select Description from Category where CatID='maintenance' and "
@@ -311,6 +314,7 @@ TEST_F(MaintenanceDlgTest, PickingAndRemovingChangedParts) {
 
   ClickButton(dlg, IDC_MAINT_REMOVE_PART);
   EXPECT_EQ(m_messages.Texts(), std::vector<std::wstring>{L"请选择要删除的记录"});
+  EXPECT_EQ(m_messages.Messages().back().caption, L"") << "no caption, as the fuel form's warning";
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_MAINT_REMOVE_PART)));
 
   // The user lowered the parts amount by hand: removing 25.00 leaves 0, not -15.
@@ -419,6 +423,159 @@ TEST_F(MaintenanceDlgTest, AFailedVisitInsertStoresNoPartsAndNoNames) {
   EXPECT_EQ(Column(L"select MaintenanceID from ChangedPartsLog;"), std::vector<std::wstring>{visit});
   EXPECT_EQ(Count(L"select count(*) from Category;"), categories + 1);
   EXPECT_EQ(Count(L"select count(*) from ServiceList;"), 1);
+}
+
+TEST_F(MaintenanceDlgTest, AFailedPartInsertStoresNothingOfTheVisit) {
+  AddPart(L"机油滤清器", L"OF-1", L"25.00");
+  AddPart(L"火花塞", L"SP-4", L"12.50");
+  int wiper = AddPart(L"雨刮片", L"W-2", L"35.00");
+  int categories = Count(L"select count(*) from Category;");
+  // The third part's insert fails, after the visit, both names and two parts went in.
+  Database().Execute(L"create trigger refuse before insert on ChangedPartsLog when new.PartID=" +
+                     std::to_wstring(wiper) + L" begin select raise(abort, 'disk full'); end;");
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  Name(dlg, L"全车检查", L"城南店");
+  Type(dlg, IDC_MAINT_ODOMETER, L"46000");
+  PickPart(dlg, 0, L"1", L"25");
+  PickPart(dlg, 1, L"4", L"12.5");
+  PickPart(dlg, 2, L"2", L"35");
+  Save(dlg);
+  EXPECT_EQ(m_messages.Texts(), std::vector<std::wstring>{L"disk full"}) << "SQLite's message, once";
+  EXPECT_FALSE(editor->IsEnded()) << "the form keeps what was typed";
+  EXPECT_EQ(editor->GetOdometer(), 0);
+  EXPECT_EQ(Count(L"select count(*) from MaintenanceLog;"), 0);
+  EXPECT_EQ(Count(L"select count(*) from ChangedPartsLog;"), 0);
+  EXPECT_EQ(Count(L"select count(*) from ServiceList;"), 0);
+  EXPECT_EQ(Count(L"select count(*) from Category;"), categories);
+  EXPECT_EQ(RowCount(GetDlgItem(dlg, IDC_MAINT_PART_LIST)), 3);
+  EXPECT_EQ(Shown(dlg, IDC_MAINT_PARTS), L"145");
+
+  Database().Execute(L"drop trigger refuse;");
+  Save(dlg);
+  ASSERT_TRUE(editor->IsEnded());
+  std::wstring visit = Column(L"select ID from MaintenanceLog;").at(0);
+  EXPECT_EQ(Column(L"select MaintenanceID||':'||Qty||':'||Cost from ChangedPartsLog order by ID;"),
+            (std::vector<std::wstring>{visit + L":1:25.00", visit + L":4:50.00",
+                                       visit + L":2:70.00"}));
+  EXPECT_EQ(Count(L"select count(*) from ServiceList;"), 1);
+  EXPECT_EQ(Count(L"select count(*) from Category;"), categories + 1);
+}
+
+TEST_F(MaintenanceDlgTest, MinusRemovesThePartItsRowShowsWhateverTheOrder) {
+  int filter = AddPart(L"机油滤清器", L"OF-1", L"25.00");
+  AddPart(L"火花塞", L"SP-4", L"12.50");
+  int wiper = AddPart(L"雨刮片", L"W-2", L"35.00");
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  HWND list = GetDlgItem(dlg, IDC_MAINT_PART_LIST);
+  PickPart(dlg, 0, L"1", L"25");
+  PickPart(dlg, 1, L"1", L"12.5");
+  PickPart(dlg, 2, L"1", L"35");
+  ClickColumn(dlg, IDC_MAINT_PART_LIST, 2);
+  // A sort may put rows it finds equal in another order: the top row (the
+  // wipers) goes to the bottom, with its item data, as a sort would move it.
+  LVITEMW moved = {};
+  moved.mask = LVIF_PARAM;
+  moved.iItem = 0;
+  ASSERT_TRUE(ListView_GetItem(list, &moved));
+  std::vector<std::wstring> cells = ListRow(dlg, 0);
+  ListView_DeleteItem(list, 0);
+  moved.mask = LVIF_PARAM | LVIF_TEXT;
+  moved.iItem = 2;
+  moved.pszText = cells[0].data();
+  int at = ListView_InsertItem(list, &moved);
+  for (int column = 1; column < 6; ++column)
+    ListView_SetItemText(list, at, column, cells[static_cast<std::size_t>(column)].data());
+  ASSERT_EQ(ListRow(dlg, 0)[2], L"火花塞");
+
+  SelectRow(list, 0);
+  ClickButton(dlg, IDC_MAINT_REMOVE_PART);
+  std::vector<std::wstring> names;
+  for (int row = 0; row < RowCount(list); ++row) names.push_back(CellText(list, row, 2));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"雨刮片", L"机油滤清器"}))
+      << "the spark plugs shown in the row are the part taken off";
+  EXPECT_EQ(Shown(dlg, IDC_MAINT_PARTS), L"60");
+  Name(dlg, L"定期保养", L"城北店");
+  Save(dlg);
+  EXPECT_EQ(Column(L"select PartID from ChangedPartsLog order by PartID;"),
+            (std::vector<std::wstring>{std::to_wstring(filter), std::to_wstring(wiper)}));
+}
+
+TEST_F(MaintenanceDlgTest, TaxAndDiscountKeepTheirDigitsAndTheTotalWhenReopened) {
+  auto editor = Open(0, 0);
+  HWND dlg = editor->Handle();
+  Name(dlg, L"定期保养", L"城北店");
+  Type(dlg, IDC_MAINT_LABOUR, L"100");
+  Type(dlg, IDC_MAINT_DISCOUNT, L"9.25");
+  Type(dlg, IDC_MAINT_TAX, L"0.175");
+  Save(dlg);
+  ASSERT_TRUE(editor->IsEnded());
+  EXPECT_EQ(Rows(L"select Discount,Tax,Total from MaintenanceLog;"),
+            (std::vector<std::vector<std::wstring>>{{L"9.25", L"0.175", L"108.69"}}));
+
+  auto reopened = Open(1, 0, std::stoi(Column(L"select ID from MaintenanceLog;").at(0)));
+  HWND form = reopened->Handle();
+  EXPECT_EQ(Shown(form, IDC_MAINT_TAX), L"0.175");
+  // Leaving a money box computes the total again from what was stored.
+  SetFocus(GetDlgItem(form, IDC_MAINT_LABOUR));
+  SetFocus(GetDlgItem(form, IDC_MAINT_OTHER));
+  PumpFor(form, 30);
+  EXPECT_EQ(Shown(form, IDC_MAINT_TOTAL), L"108.6875");
+  Save(form);
+  EXPECT_EQ(Column(L"select Total from MaintenanceLog;"), std::vector<std::wstring>{L"108.69"});
+}
+
+TEST_F(MaintenanceDlgTest, ATotalPastTheBoundIsRefusedHoweverTheFormIsSaved) {
+  struct Case {
+    const char* name;
+    bool enter;  // Enter in a money box; else "保 存", which takes the focus first
+  };
+  for (const Case& c : {Case{"Enter in a money box", true}, Case{"保 存", false}}) {
+    MessageRecorder messages;
+    auto editor = Open(0, 0);
+    HWND dlg = editor->Handle();
+    Name(dlg, L"定期保养", L"城北店");
+    Type(dlg, IDC_MAINT_LABOUR, L"600000000");
+    SetFocus(GetDlgItem(dlg, IDC_MAINT_PARTS));
+    Type(dlg, IDC_MAINT_PARTS, L"600000000");
+    if (c.enter) {
+      PressEnterIn(dlg, IDC_MAINT_PARTS);
+    } else {
+      SetFocus(GetDlgItem(dlg, IDC_MAINT_SAVE));
+      PumpFor(dlg, 30);
+      Save(dlg);
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::wstring>{L"“请填入一个在0和1000000000之间的数字。”"})
+        << c.name;
+    EXPECT_FALSE(editor->IsEnded()) << c.name;
+    EXPECT_EQ(Count(L"select count(*) from MaintenanceLog;"), 0) << c.name;
+  }
+}
+
+TEST_F(MaintenanceDlgTest, AStoredFigureThatIsNoNumberIsNoDiscountAndNoTax) {
+  // "1e999" in a damaged or foreign file reads as infinity; the editor hung
+  // the first time the focus left a money box.
+  for (const wchar_t* figure : {L"1e999", L"-1e999"}) {
+    Database().Execute(L"delete from MaintenanceLog;");
+    Database().Execute(
+        L"insert into MaintenanceLog (CarID,IsRepairType,Description,Date,OrderNo,Odometer,"
+        L"ServiceID,Comments,Labor,Parts,Misc,Discount,Tax,Total) values (" +
+        std::to_wstring(m_car) + L",0,'定期保养','2006-04-20','',44000,'城北店','','80.00',"
+        L"'20.00','0.00','" + figure + L"','" + figure + L"','" + figure + L"');");
+    auto editor = Open(1, 0, static_cast<int>(Database().LastInsertID()));
+    HWND dlg = editor->Handle();
+    EXPECT_EQ(Shown(dlg, IDC_MAINT_DISCOUNT), L"10");
+    EXPECT_EQ(Shown(dlg, IDC_MAINT_TAX), L"0");
+    EXPECT_EQ(Shown(dlg, IDC_MAINT_TOTAL), L"0");
+    SetFocus(GetDlgItem(dlg, IDC_MAINT_LABOUR));
+    SetFocus(GetDlgItem(dlg, IDC_MAINT_OTHER));
+    PumpFor(dlg, 30);
+    EXPECT_EQ(Shown(dlg, IDC_MAINT_TOTAL), L"100");
+    Save(dlg);
+    EXPECT_EQ(Rows(L"select Discount,Tax,Total from MaintenanceLog;"),
+              (std::vector<std::vector<std::wstring>>{{L"10", L"0", L"100.00"}}));
+  }
 }
 
 TEST_F(MaintenanceDlgTest, TheMainWindowAddsAVisitWithPartsAndFollowsItsReading) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "ui/editors/ChangedParts.h"
 #include "ui/editors/MaintenanceRules.h"
 #include "ui/editors/RecordRules.h"
@@ -43,6 +46,32 @@ TEST(VisitTotal, FactorsBehindTheTotal) {
   wchar_t shown[32];
   std::swprintf(shown, 32, L"%.15g", NormalizedTaxRate(17));
   EXPECT_STREQ(shown, L"0.17");
+}
+
+TEST(VisitTotal, FiguresThatAreNoNumberEndAsNoDiscountAndNoTax) {
+  // A damaged or foreign file may hold "1e999" or "inf": the loops that
+  // bring a discount or tax below 1 never ended on infinity.
+  struct Case {
+    const char* name;
+    double figure;
+    double discountFactor;
+    double taxRate;
+  };
+  const Case cases[] = {
+      {"infinity", INFINITY, 1, 0},
+      {"minus infinity", -INFINITY, 1, 0},
+      {"not a number", NAN, 1, 0},
+      {"10 is no discount", 10, 1, 1},
+      {"100 once stopped at 10 and multiplied the total", 100, 0.1, 1},
+      {"the largest number", DBL_MAX, 0.17976931348623157, 0.17976931348623157},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(DiscountFactor(c.figure), c.discountFactor, 1e-9) << c.name;
+    EXPECT_NEAR(NormalizedTaxRate(c.figure), c.taxRate, 1e-9) << c.name;
+    VisitCosts costs{100, 0, 0, c.figure, c.figure};
+    double total = VisitTotal(costs);
+    EXPECT_TRUE(std::isfinite(total) && total >= 0 && total <= 200) << c.name << ": " << total;
+  }
 }
 
 TEST(ChangedPartCost, QuantityTimesUnitPrice) {
@@ -121,9 +150,15 @@ TEST(ChangedPartsList, NewestFirstAndWhatASaveStores) {
   EXPECT_EQ(ids(parts.Rows()), (std::vector<int>{4, 3, 12, 11})) << "newest at the top";
   EXPECT_EQ(ids(parts.ToInsert()), (std::vector<int>{3, 4})) << "picked rows, last shown first";
 
-  EXPECT_EQ(parts.Remove(2).id, 12);
-  EXPECT_EQ(parts.Remove(0).id, 4);
-  EXPECT_EQ(parts.Remove(9).id, 0) << "past the end takes nothing";
+  // Rows are taken off by their key, whatever position a sort gave them.
+  auto keyOf = [&parts](int id) {
+    for (const ChangedPart& part : parts.Rows())
+      if (part.id == id) return part.key;
+    return -1;
+  };
+  EXPECT_EQ(parts.RemoveKey(keyOf(12)).id, 12);
+  EXPECT_EQ(parts.RemoveKey(keyOf(4)).id, 4);
+  EXPECT_EQ(parts.RemoveKey(999).id, 0) << "an unknown key takes nothing";
   EXPECT_EQ(ids(parts.Rows()), (std::vector<int>{3, 11}));
   EXPECT_EQ(parts.RemovedLoaded(), std::vector<int>{12}) << "only loaded rows are deleted from the store";
   EXPECT_EQ(ids(parts.ToInsert()), std::vector<int>{3});

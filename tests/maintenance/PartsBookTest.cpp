@@ -209,6 +209,35 @@ TEST_F(PartsBookTest, NewInThePickerAddsAPartAndSelectsIt) {
             std::vector<std::wstring>{std::to_wstring(m_car)});
 }
 
+TEST_F(PartsBookTest, AFailedNewPartKeepsTheEntryOpenAndThePickersChoice) {
+  int tyre = AddPart(L"轮胎", L"T-1", L"300.00");
+  AddPart(L"火花塞", L"SP-4", L"12.50");
+  Database().Execute(L"create trigger refuse before insert on PartsBook "
+                     L"begin select raise(abort, 'disk full'); end;");
+  auto picker = OpenPicker();
+  HWND dlg = picker->Handle();
+  ChooseEntry(dlg, IDC_PICK_NAME, 0);
+  Type(dlg, IDC_PICK_QUANTITY, L"4");
+  bool keptOpen = false;
+  ModalDriver driver;
+  driver.Expect(L"配件信息", [&keptOpen](HWND entry) {
+    Type(entry, IDC_PART_NAME, L"雨刮片");
+    ClickButton(entry, IDOK);
+    keptOpen = IsWindowVisible(entry) && Shown(entry, IDC_PART_NAME) == L"雨刮片";
+    PressButton(entry, IDCANCEL);
+  });
+  ClickButton(dlg, IDC_PICK_NEW);
+  EXPECT_FALSE(driver.Pending());
+  EXPECT_TRUE(keptOpen) << "the entry form stays open with what was typed";
+  EXPECT_EQ(m_messages.Texts(), std::vector<std::wstring>{L"disk full"});
+  // Nothing was added: the part the user chose stays chosen, with its quantity.
+  EXPECT_EQ(SendDlgItemMessageW(dlg, IDC_PICK_NAME, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Shown(dlg, IDC_PICK_QUANTITY), L"4");
+  ClickButton(dlg, IDC_PICK_SAVE);
+  EXPECT_EQ(picker->GetPartID(), tyre);
+  EXPECT_EQ(picker->GetQuantity(), L"4");
+}
+
 TEST_F(PartsBookTest, ThePartsTabOpensTheEntryForm) {
   int part = AddPart(L"轮胎", L"T-1", L"300.00");
   ModalDriver driver;

@@ -73,6 +73,8 @@ TEST(ProfileNumbers, PageTextsReadAsTheStoredValuesExpect) {
       {"too large for a double", L"1e999", L"0.00", L"0", 1},
       {"too large for an int", L"99999999999", L"99999999999.00", L"99999999999", 2147483647},
       {"negative", L"-3.5", L"-3.50", L"-3.5", -3},
+      {"a round number without an exponent", L"10", L"10.00", L"10", 10},
+      {"a round thousand", L"3000", L"3000.00", L"3000", 3000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(MoneyText(LeadingNumber(c.text))), Utf8(c.money)) << c.name;

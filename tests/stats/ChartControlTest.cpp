@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cwchar>
 #include <set>
 #include <vector>
 
@@ -44,6 +47,10 @@ TEST(ChartGeometryTest, ValueAxisLabelsKeepApart) {
       {"25 divides 100", 100, 120, 28, 25},
       {"no room at all: only the ends", 100, 20, 28, 100},
       {"divisions with no round divisor", 7, 50, 28, 7},
+      // Ten times the largest scale is past the int range.
+      {"the most divisions an int holds", INT_MAX, 200, 28, INT_MAX},
+      {"two thousand million divisions on a tall plot", 2000000000, 2000000000, 1, 1},
+      {"two thousand million divisions on a small plot", 2000000000, 200, 28, 500000000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DivisionsPerLabel(c.divisions, c.plotHeight, c.minSpacing), c.every) << c.name;
@@ -53,6 +60,39 @@ TEST(ChartGeometryTest, AutomaticAxisReachesJustAboveTheLargestValue) {
   const std::pair<double, double> cases[] = {{0, 1},     {3, 5},     {12, 20},
                                              {100, 100}, {101, 200}, {45000, 50000}};
   for (auto [largest, maximum] : cases) EXPECT_EQ(AutomaticMaximum(largest), maximum) << largest;
+}
+
+TEST(ChartGeometryTest, AutomaticAxisIsAFiniteNumberAtLeastTheLargestValue) {
+  struct Case {
+    const char* name;
+    double largest;
+    double maximum;
+  };
+  const Case cases[] = {
+      {"the smallest number above 0", 4.9406564584124654e-324, 4.9406564584124654e-324},
+      {"below the normal numbers", 3e-320, 5e-320},
+      {"one step short of the largest power", 1.5e308, 1.5e308},
+      {"the largest number", DBL_MAX, DBL_MAX},
+      {"infinity", INFINITY, DBL_MAX},
+      {"not a number", NAN, 1},
+      {"below 0", -5, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AutomaticMaximum(c.largest), c.maximum) << c.name;
+}
+
+TEST(ChartGeometryTest, LabelTextsAreWholeForAnyValue) {
+  // A label of 64 digits and more once ran past its buffer.
+  for (double value : {1e63, -1e63, 1e64, 1e300, DBL_MAX, -DBL_MAX}) {
+    std::wstring axis = AxisLabelText(value);
+    EXPECT_EQ(std::wcstod(axis.c_str(), nullptr), value) << value;
+    for (bool decimals : {false, true}) {
+      std::wstring label = ValueLabelText(value, decimals);
+      EXPECT_EQ(std::wcstod(label.c_str(), nullptr), value) << value;
+      EXPECT_EQ(label.find(L'.') != std::wstring::npos, decimals) << value;
+    }
+  }
+  EXPECT_EQ(ValueLabelText(1234.5, true), L"1234.50");
+  EXPECT_EQ(ValueLabelText(1234.5, false), L"1234");
 }
 
 TEST(ChartGeometryTest, BarsOfAGroupStandSideBySideInsideThePlot) {

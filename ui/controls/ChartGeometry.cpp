@@ -1,8 +1,10 @@
 #include "ui/controls/ChartGeometry.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <cstdio>
+
+#include "win/NumberText.h"
 
 int BarHeight(double value, double axisMin, double axisMax, int plotHeight) {
   if (!(axisMax > axisMin) || plotHeight <= 0 || !(value > axisMin)) return 0;
@@ -35,13 +37,15 @@ std::vector<BarSpan> GroupBarSpans(int columns, int plotLeft, int plotRight) {
 
 int DivisionsPerLabel(int majorDivisions, int plotHeight, int minSpacing) {
   if (majorDivisions <= 1 || plotHeight <= 0) return 1;
-  // 1, 2, 2.5 and 5 times a power of ten, whole numbers only.
-  for (int scale = 1; scale <= majorDivisions; scale *= 10) {
-    for (int tenths : {10, 20, 25, 50}) {
+  // 1, 2, 2.5 and 5 times a power of ten, whole numbers only; counted in
+  // 64 bits, as ten times the largest scale is past the int range.
+  for (long long scale = 1; scale <= majorDivisions; scale *= 10) {
+    for (long long tenths : {10, 20, 25, 50}) {
       if (tenths * scale % 10 != 0) continue;
-      int n = tenths * scale / 10;
-      if (majorDivisions % n != 0) continue;
-      if (static_cast<double>(plotHeight) * n / majorDivisions >= minSpacing) return n;
+      long long n = tenths * scale / 10;
+      if (n > majorDivisions || majorDivisions % n != 0) continue;
+      if (static_cast<double>(plotHeight) * static_cast<double>(n) / majorDivisions >= minSpacing)
+        return static_cast<int>(n);
     }
   }
   return majorDivisions;
@@ -49,20 +53,18 @@ int DivisionsPerLabel(int majorDivisions, int plotHeight, int minSpacing) {
 
 double AutomaticMaximum(double largestValue) {
   if (!(largestValue > 0)) return 1;
+  if (!std::isfinite(largestValue)) return DBL_MAX;
   double power = std::pow(10.0, std::floor(std::log10(largestValue)));
-  for (double factor : {1.0, 2.0, 5.0, 10.0})
-    if (factor * power >= largestValue) return factor * power;
-  return 10.0 * power;
+  // The power can be 0 below the smallest normal numbers and the next step
+  // infinite near the largest: the first candidate that is a finite number
+  // at least as large counts, else the value itself.
+  for (double candidate : {power, 2 * power, 5 * power, 10 * power, 20 * power})
+    if (candidate >= largestValue && std::isfinite(candidate)) return candidate;
+  return largestValue;
 }
 
-std::wstring AxisLabelText(double value) {
-  wchar_t text[64];
-  std::swprintf(text, 64, L"%.0f", value);
-  return text;
-}
+std::wstring AxisLabelText(double value) { return FormatFixed(value, 0); }
 
 std::wstring ValueLabelText(double value, bool withDecimals) {
-  wchar_t text[64];
-  std::swprintf(text, 64, withDecimals ? L"%.2f" : L"%.0f", value);
-  return text;
+  return FormatFixed(value, withDecimals ? 2 : 0);
 }

@@ -70,7 +70,7 @@ void CFuelDlg::LoadFillUp() {
   m_fuelInfo = fillUp.Text(0, 4);
   // The columns hold numbers; shown as they were written, amount with three decimals.
   m_priceText = StoredNumber(fillUp, 5, 2);
-  m_amountText = StoredNumber(fillUp, 6, 3);
+  m_amountText = StoredNumber(fillUp, 6, kFuelAmountDecimals);
   m_moneyText = StoredNumber(fillUp, 7, 2);
   m_comments = fillUp.Text(0, 8);
   // A fill-up stored before the column existed filled the tank.
@@ -109,10 +109,11 @@ void CFuelDlg::Recompute() {
 }
 
 // Only the computed figure is rewritten: the box being typed in keeps its
-// caret, as it would if its unchanged text were put back. The amount too is
-// shown with two decimals; it gets its three when stored.
+// caret, as it would if its unchanged text were put back. Litres get the
+// three decimals they are stored with: 100 yuan at 3.00 is 33.333 litres,
+// where two decimals would store 33.330 and make the fill-up 99.99 yuan.
 void CFuelDlg::ShowFigure(int box, std::wstring& text, double value) {
-  text = FormatFixed(value, 2);
+  text = FormatFixed(value, box == IDC_FUEL_AMOUNT ? kFuelAmountDecimals : 2);
   m_showing = true;
   SetItemText(box, text);
   m_showing = false;
@@ -140,16 +141,43 @@ bool CFuelDlg::OnCommand(int id, int code) {
   }
 }
 
+bool CFuelDlg::RefuseUnfitFigure(const FuelFigures& figures) {
+  // Negative litres or a price of 1e302 are no fill-up; the bound is that of
+  // the other money fields, and the prompt theirs.
+  int box = 0;
+  switch (UnfitFuelFigure(figures)) {
+    case FuelField::Money:
+      box = IDC_FUEL_MONEY;
+      break;
+    case FuelField::Amount:
+      box = IDC_FUEL_AMOUNT;
+      break;
+    case FuelField::Price:
+      box = IDC_FUEL_PRICE;
+      break;
+    case FuelField::None:
+      return true;
+  }
+  ShowMessage(Handle(), PromptNumberRange(L"0", FormatDouble(kMaxFuelFigure)),
+              MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(Item(box));
+  SendMessageW(Item(box), EM_SETSEL, 0, -1);
+  return false;
+}
+
 void CFuelDlg::Save() {
   if (!UpdateData(true)) return;
-  double money = LeadingNumber(m_moneyText);
-  std::wstring price = FormatFixed(LeadingNumber(m_priceText), 2);
-  std::wstring amount = FormatFixed(LeadingNumber(m_amountText), 3);
-  std::wstring date = DateText(m_date);
-  if (!(money > 0)) {
+  FuelFigures figures{LeadingNumber(m_moneyText), LeadingNumber(m_amountText),
+                      LeadingNumber(m_priceText)};
+  if (!(figures.money > 0)) {
     ShowMessageCaption(nullptr, L"请注意，标有\"*\"为必填项。", L"", MB_OK | MB_ICONWARNING);
     return;
   }
+  if (!RefuseUnfitFigure(figures)) return;
+  double money = figures.money;
+  std::wstring price = FormatFixed(figures.price, 2);
+  std::wstring amount = FormatFixed(figures.amount, kFuelAmountDecimals);
+  std::wstring date = DateText(m_date);
   int odometer = 0;
   ParseReading(m_odometerText, odometer);
   std::wstring cost = FormatFixed(money, 2);

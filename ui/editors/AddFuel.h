@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/RecordRules.h"
 #include "win/Clock.h"
 #include "win/Dialog.h"
 
@@ -30,6 +31,8 @@ class CFuelDlg : public CDialog {
   void Recompute();
   void ShowFigure(int box, std::wstring& text, double value);
   void Save();
+  // False, with the range prompt and the box focused, when a figure must not be stored.
+  bool RefuseUnfitFigure(const FuelFigures& figures);
   // Puts the members into the controls without taking that for typing.
   void ShowMembers();
 

@@ -1,13 +1,19 @@
 #include "ui/editors/ChangedParts.h"
 
-void ChangedParts::AddAtTop(ChangedPart part) { m_rows.insert(m_rows.begin(), std::move(part)); }
+void ChangedParts::AddAtTop(ChangedPart part) {
+  part.key = m_nextKey++;
+  m_rows.insert(m_rows.begin(), std::move(part));
+}
 
-ChangedPart ChangedParts::Remove(std::size_t index) {
-  if (index >= m_rows.size()) return {};
-  ChangedPart part = m_rows[index];
-  m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
-  if (part.loaded) m_removedLoaded.push_back(part.id);
-  return part;
+ChangedPart ChangedParts::RemoveKey(int key) {
+  for (auto row = m_rows.begin(); row != m_rows.end(); ++row) {
+    if (row->key != key) continue;
+    ChangedPart part = *row;
+    m_rows.erase(row);
+    if (part.loaded) m_removedLoaded.push_back(part.id);
+    return part;
+  }
+  return {};
 }
 
 std::vector<ChangedPart> ChangedParts::ToInsert() const {

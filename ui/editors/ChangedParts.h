@@ -16,14 +16,19 @@ struct ChangedPart {
   std::wstring cost;  // "%.2f"
   std::wstring comments;
   bool loaded = false;
+  // Which row this is, whatever order the list shows: given when the row
+  // is added, never reused.
+  int key = 0;
 };
 
 class ChangedParts {
  public:
-  // Rows are listed newest first: each new row goes to the top.
+  // Rows are listed newest first: each new row goes to the top, with a key
+  // of its own.
   void AddAtTop(ChangedPart part);
-  // Takes the row off the list and returns it; an index past the end takes nothing.
-  ChangedPart Remove(std::size_t index);
+  // Takes the row of that key off the list and returns it; an unknown key
+  // takes nothing.
+  ChangedPart RemoveKey(int key);
 
   // Top to bottom, as shown.
   const std::vector<ChangedPart>& Rows() const { return m_rows; }
@@ -36,4 +41,5 @@ class ChangedParts {
  private:
   std::vector<ChangedPart> m_rows;
   std::vector<int> m_removedLoaded;
+  int m_nextKey = 1;
 };

@@ -2,26 +2,29 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "ui/editors/RecordRules.h"
 #include "win/Text.h"
 
 double DiscountFactor(double discount) {
+  // Infinity would never get below 1, and a stored 100 would stop at 10 on
+  // its way down: neither may hang the editor or multiply the total.
+  if (!std::isfinite(discount) || discount == 10) return 1;
   double factor = discount;
-  while (factor >= 1 && factor != 10) factor *= 0.1;
+  while (factor >= 1) factor *= 0.1;
   return factor;
 }
 
 double NormalizedTaxRate(double taxRate) {
+  if (!std::isfinite(taxRate)) return 0;  // a damaged figure is no tax
   while (taxRate > 1) taxRate *= 0.1;
   return taxRate;
 }
 
 double VisitTotal(const VisitCosts& costs) {
   double sum = costs.labour + costs.other + costs.parts;
-  double tax = 1 + NormalizedTaxRate(costs.taxRate);
-  if (costs.discount == 10) return sum * tax;
-  return sum * DiscountFactor(costs.discount) * tax;
+  return sum * DiscountFactor(costs.discount) * (1 + NormalizedTaxRate(costs.taxRate));
 }
 
 double PartsAfterRemoval(double parts, double cost) {

@@ -17,9 +17,10 @@ struct VisitCosts {
   double taxRate = 0;
 };
 
-// The factor a discount stands for: 9 gives 0.9, 9.5 gives 0.95, 0.8 stays.
+// The factor a discount stands for: 9 gives 0.9, 9.5 gives 0.95, 0.8 stays;
+// 10 and a figure that is not finite give 1 (no discount).
 double DiscountFactor(double discount);
-// 17 gives 0.17, 0.17 stays.
+// 17 gives 0.17, 0.17 stays; a figure that is not finite gives 0.
 double NormalizedTaxRate(double taxRate);
 // The visit's total, with the tax rate normalized first.
 double VisitTotal(const VisitCosts& costs);

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
+#include <cmath>
 
 #include "res/resource.h"
 #include "ui/editors/PartDlg.h"
@@ -19,6 +19,9 @@ constexpr double kMaxAmount = 1000000000;
 std::wstring Number(int value) { return std::to_wstring(value); }
 
 std::wstring QuotedMoney(double value) { return L"'" + FormatFixed(value, 2) + L"'"; }
+// Tax rate and discount keep every digit typed: 0.175 stored as 0.18 would
+// give the reopened visit another total.
+std::wstring QuotedFactor(double value) { return L"'" + FormatShortest(value) + L"'"; }
 
 // The changed-parts list as the user sees it. All list-view calls of the
 // editor are here, so another list control replaces only this class.
@@ -55,9 +58,10 @@ class PartsListView {
       const std::wstring cells[] = {Number(part.id), Number(part.quantity), part.name,
                                     part.number,      part.cost,              part.comments};
       LVITEMW item = {};
-      item.mask = LVIF_TEXT;
+      item.mask = LVIF_TEXT | LVIF_PARAM;
       item.iItem = static_cast<int>(row);
       item.pszText = const_cast<wchar_t*>(cells[0].c_str());
+      item.lParam = part.key;
       int at = static_cast<int>(SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
       for (int column = 1; column < 6; ++column) {
         LVITEMW cell = {};
@@ -71,6 +75,15 @@ class PartsListView {
   // The first selected row, or -1.
   int Selected() const {
     return static_cast<int>(SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  }
+
+  // The key of the part a row shows; a sort moves rows, never their keys.
+  int KeyAt(int row) const {
+    LVITEMW item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!SendMessageW(m_list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+    return static_cast<int>(item.lParam);
   }
 
  private:
@@ -139,12 +152,17 @@ void CMaintenanceDlg::LoadRecord() {
       L"select ID,Description,Date,OrderNo,Odometer,serviceID,Comments,Labor,Parts,\t\t\t\t"
       L"Misc,Discount,Tax,Total from Maintenancelog where ID =" + Number(m_recordId));
   if (record.Rows() < 1) return;
-  // A value the record does not hold (NULL) leaves the form's starting value.
+  // A value the record does not hold (NULL) leaves the form's starting
+  // value; so does a figure that is no finite number ("1e999" in a damaged
+  // or foreign file), which the form could neither show nor compute with:
+  // no discount (10), no tax, no money.
   auto text = [&record](int column, std::wstring& member) {
     if (record.Cell(0, column)) member = record.Text(0, column);
   };
   auto number = [&record](int column, double& member) {
-    if (record.Cell(0, column)) member = record.Number(0, column);
+    if (!record.Cell(0, column)) return;
+    double value = record.Number(0, column);
+    if (std::isfinite(value)) member = value;
   };
   text(1, m_description);
   ParseDateText(record.Text(0, 2), m_date);
@@ -268,12 +286,13 @@ void CMaintenanceDlg::RemoveChangedPart() {
   PartsListView list(Item(IDC_MAINT_PART_LIST));
   int selected = list.Selected();
   if (selected < 0) {
-    ShowMessage(Handle(), L"请选择要删除的记录", MB_OK | MB_ICONWARNING);
+    // No caption of its own, as the fuel form's warning.
+    ShowMessageCaption(Handle(), L"请选择要删除的记录", L"", MB_OK | MB_ICONWARNING);
     EnableWindow(Item(IDC_MAINT_REMOVE_PART), FALSE);
     return;
   }
   if (ShowMessage(Handle(), L"确定要删除吗？", MB_YESNO | MB_ICONWARNING) != IDYES) return;
-  ChangedPart removed = m_parts.Remove(static_cast<std::size_t>(selected));
+  ChangedPart removed = m_parts.RemoveKey(list.KeyAt(selected));
   m_costs.parts = PartsAfterRemoval(m_costs.parts, LeadingNumber(removed.cost));
   ShowTotal();
   ShowParts();
@@ -290,71 +309,83 @@ void CMaintenanceDlg::Save() {
   bool newDescription = FindName(m_descriptionNames, m_description) < 0;
   bool newService = FindName(m_serviceNames, m_service) < 0;
   // The total follows the form as it is now, even when no money box lost the
-  // focus since the last change (Enter saves from inside a box).
+  // focus since the last change (Enter saves from inside a box); read again,
+  // it meets the same bound whether the form is saved by Enter or by "保 存".
   ShowTotal();
+  if (!ReadForm()) return;
   int odometer = 0;
   ParseReading(m_odometerText, odometer);  // the exchange refused a reading that does not fit
-  if (!StoreVisit(description, service, odometer)) return;  // the form keeps what was typed
+  int visitId = m_recordId;
+  // The visit, its new names and its parts are stored together or not at
+  // all; a failure has shown SQLite's message and the form keeps what was typed.
+  bool stored = m_database.ExecuteTogether([&](CCarDatabase::Transaction& transaction) {
+    return StoreVisit(transaction, description, service, odometer, visitId) &&
+           StoreNames(transaction, newDescription, newService) &&
+           StoreChangedParts(transaction, visitId);
+  });
+  if (!stored) return;
+  m_recordId = visitId;
   m_enteredOdometer = odometer;
-  StoreNames(newDescription, newService);
-  StoreChangedParts();
+  if (newService) m_serviceNames.push_back(m_service);
+  if (newDescription) m_descriptionNames.push_back(m_description);
   EndDialog(IDCANCEL);
 }
 
-bool CMaintenanceDlg::StoreVisit(const std::wstring& description, const std::wstring& service,
-                                 int odometer) {
+bool CMaintenanceDlg::StoreVisit(CCarDatabase::Transaction& transaction,
+                                 const std::wstring& description, const std::wstring& service,
+                                 int odometer, int& visitId) {
   std::vector<std::wstring> texts = {description, m_orderNo, service, m_comments};
   if (m_editMode != 0) {
     std::wstring moneyColumns = L"Labor=" + QuotedMoney(m_costs.labour) +
                                 L",Parts=" + QuotedMoney(m_costs.parts) +
                                 L",Misc=" + QuotedMoney(m_costs.other) +
-                                L",Discount=" + QuotedMoney(m_costs.discount) +
-                                L",Tax=" + QuotedMoney(m_costs.taxRate) +
+                                L",Discount=" + QuotedFactor(m_costs.discount) +
+                                L",Tax=" + QuotedFactor(m_costs.taxRate) +
                                 L",Total=" + QuotedMoney(m_total);
-    return m_database.Execute(L"update MaintenanceLog set Description=?,Date='" + DateText(m_date) +
-                                  L"',OrderNo=?,Odometer=" + Number(odometer) +
-                                  L",ServiceID=?,Comments=?," + moneyColumns +
-                                  L" where ID=" + Number(m_recordId) + L";",
-                              texts);
+    return transaction.Execute(L"update MaintenanceLog set Description=?,Date='" +
+                                   DateText(m_date) + L"',OrderNo=?,Odometer=" + Number(odometer) +
+                                   L",ServiceID=?,Comments=?," + moneyColumns + L" where ID=" +
+                                   Number(m_recordId) + L";",
+                               texts);
   }
   std::wstring money = QuotedMoney(m_costs.labour) + L"," + QuotedMoney(m_costs.parts) + L"," +
-                       QuotedMoney(m_costs.other) + L"," + QuotedMoney(m_costs.discount) + L"," +
-                       QuotedMoney(m_costs.taxRate) + L"," + QuotedMoney(m_total);
-  bool stored = m_database.Execute(
-      L"insert into MaintenanceLog (CarID,IsRepairType,Description,Date,OrderNo,Odometer,ServiceID,"
-      L"Comments,Labor,Parts,Misc,Discount,Tax,Total) values (" + Number(m_carId) + L"," +
-          Number(m_repairType) + L",?,'" + DateText(m_date) + L"',?," + Number(odometer) +
-          L",?,?," + money + L");",
-      texts);
-  // The new visit's ID comes from the insert's own connection, and only from
-  // an insert that was stored.
-  if (stored) m_recordId = static_cast<int>(m_database.LastInsertID());
-  return stored;
+                       QuotedMoney(m_costs.other) + L"," + QuotedFactor(m_costs.discount) + L"," +
+                       QuotedFactor(m_costs.taxRate) + L"," + QuotedMoney(m_total);
+  if (!transaction.Execute(
+          L"insert into MaintenanceLog (CarID,IsRepairType,Description,Date,OrderNo,Odometer,"
+          L"ServiceID,Comments,Labor,Parts,Misc,Discount,Tax,Total) values (" + Number(m_carId) +
+              L"," + Number(m_repairType) + L",?,'" + DateText(m_date) + L"',?," +
+              Number(odometer) + L",?,?," + money + L");",
+          texts))
+    return false;
+  // The new visit's ID, for its parts, from this transaction's own insert.
+  visitId = static_cast<int>(transaction.LastInsertID());
+  return true;
 }
 
-void CMaintenanceDlg::StoreNames(bool newDescription, bool newService) {
-  if (newService) {
-    if (m_database.Execute(L"insert into ServiceList (CompanyName) values (?);", {m_service}))
-      m_serviceNames.push_back(m_service);
-  }
-  if (newDescription) {
-    if (m_database.Execute(std::wstring(L"insert into Category (CatID,Description) values ('") +
-                               CategoryCode() + L"',?);",
-                           {m_description}))
-      m_descriptionNames.push_back(m_description);
-  }
+bool CMaintenanceDlg::StoreNames(CCarDatabase::Transaction& transaction, bool newDescription,
+                                 bool newService) {
+  if (newService &&
+      !transaction.Execute(L"insert into ServiceList (CompanyName) values (?);", {m_service}))
+    return false;
+  return !newDescription ||
+         transaction.Execute(std::wstring(L"insert into Category (CatID,Description) values ('") +
+                                 CategoryCode() + L"',?);",
+                             {m_description});
 }
 
-void CMaintenanceDlg::StoreChangedParts() {
+bool CMaintenanceDlg::StoreChangedParts(CCarDatabase::Transaction& transaction, int visitId) {
   if (m_editMode != 0) {
     for (int id : m_parts.RemovedLoaded())
-      m_database.Execute(L"delete from ChangedPartsLog where ID=" + Number(id) + L";");
+      if (!transaction.Execute(L"delete from ChangedPartsLog where ID=" + Number(id) + L";"))
+        return false;
   }
   for (const ChangedPart& part : m_parts.ToInsert()) {
-    wchar_t statement[160] = {};
-    std::swprintf(statement, 160,
-                  L"INSERT INTO ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) VALUES (%d,%d,%d,'%.2f');",
-                  m_recordId, part.id, part.quantity, LeadingNumber(part.cost));
-    m_database.Execute(statement);
+    if (!transaction.Execute(
+            L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) values (" +
+            Number(visitId) + L"," + Number(part.id) + L"," + Number(part.quantity) + L"," +
+            QuotedMoney(LeadingNumber(part.cost)) + L");"))
+      return false;
   }
+  return true;
 }

@@ -41,9 +41,13 @@ class CMaintenanceDlg : public CDialog {
   void AddChangedPart();
   void RemoveChangedPart();
   void Save();
-  bool StoreVisit(const std::wstring& description, const std::wstring& service, int odometer);
-  void StoreNames(bool newDescription, bool newService);
-  void StoreChangedParts();
+  // The steps of one save, each in the save's transaction; false when a
+  // statement failed. visitId: the visit the parts belong to (a new visit's
+  // ID once it is inserted).
+  bool StoreVisit(CCarDatabase::Transaction& transaction, const std::wstring& description,
+                  const std::wstring& service, int odometer, int& visitId);
+  bool StoreNames(CCarDatabase::Transaction& transaction, bool newDescription, bool newService);
+  bool StoreChangedParts(CCarDatabase::Transaction& transaction, int visitId);
   void ShowParts();
 
   static constexpr int kNameBytes = 50;

@@ -50,15 +50,20 @@ void CPartInfoDlg::OnOK() {
     return;
   }
   std::wstring price = FormatFixed(LeadingNumber(m_priceText), 2);
+  bool stored = false;
   if (m_editMode != 0) {
-    m_database.Execute(L"update PartsBook set PartDesc=?,PartNo=?,Price=" + price +
-                           L",Comments=? where ID=" + std::to_wstring(m_recordId) + L";",
-                       {m_name, m_partNo, m_comments});
+    stored = m_database.Execute(L"update PartsBook set PartDesc=?,PartNo=?,Price=" + price +
+                                    L",Comments=? where ID=" + std::to_wstring(m_recordId) + L";",
+                                {m_name, m_partNo, m_comments});
   } else {
-    m_database.Execute(L"insert into PartsBook (CarID,PartDesc,PartNo,Price,Comments) values (" +
-                           std::to_wstring(m_carId) + L",?,?," + price + L",?);",
-                       {m_name, m_partNo, m_comments});
+    stored = m_database.Execute(
+        L"insert into PartsBook (CarID,PartDesc,PartNo,Price,Comments) values (" +
+            std::to_wstring(m_carId) + L",?,?," + price + L",?);",
+        {m_name, m_partNo, m_comments});
+    if (stored) m_addedId = static_cast<int>(m_database.LastInsertID());
   }
+  // A failed statement has shown SQLite's message; the form keeps what was typed.
+  if (!stored) return;
   UpdateData(false);
   EndDialog(IDCANCEL);
 }

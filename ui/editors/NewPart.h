@@ -13,6 +13,8 @@ class CPartInfoDlg : public CDialog {
   void SetEditMode(int mode) { m_editMode = mode; }
   void SetRecordID(int id) { m_recordId = id; }
   void SetCarID(int id) { m_carId = id; }
+  // The PartsBook ID of the part a save added; -1 when none was.
+  int GetAddedID() const { return m_addedId; }
 
  protected:
   bool OnInit() override;
@@ -31,4 +33,5 @@ class CPartInfoDlg : public CDialog {
   int m_editMode = 0;
   int m_recordId = 0;
   int m_carId = -1;
+  int m_addedId = -1;
 };

@@ -5,6 +5,7 @@
 #include "ui/editors/NewPart.h"
 #include "ui/editors/ReminderButton.h"
 #include "win/DataExchange.h"
+#include "win/NumberText.h"
 #include "win/Strings.h"
 
 CPartSelectDlg::CPartSelectDlg(HWND owner, CCarDatabase& database)
@@ -43,7 +44,7 @@ bool CPartSelectDlg::OnCommand(int id, int code) {
   }
 }
 
-void CPartSelectDlg::LoadParts() {
+void CPartSelectDlg::LoadParts(int selectId) {
   UpdateData(false);
   HWND names = Item(IDC_PICK_NAME);
   SendMessageW(names, CB_RESETCONTENT, 0, 0);
@@ -53,11 +54,15 @@ void CPartSelectDlg::LoadParts() {
     LRESULT at = SendMessageW(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(parts.Text(row, 1).c_str()));
     if (at >= 0) SendMessageW(names, CB_SETITEMDATA, static_cast<WPARAM>(at), parts.Integer(row, 0));
   }
-  // The last entry: after "新增" that is the part just added.
-  if (parts.Rows() > 0) {
-    SendMessageW(names, CB_SETCURSEL, static_cast<WPARAM>(parts.Rows() - 1), 0);
-    ShowSelectedPart();
+  if (parts.Rows() == 0) return;
+  // The part asked for, found by its ID; else the last entry.
+  LRESULT count = SendMessageW(names, CB_GETCOUNT, 0, 0);
+  LRESULT select = count - 1;
+  for (LRESULT at = 0; at < count && selectId >= 0; ++at) {
+    if (SendMessageW(names, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == selectId) select = at;
   }
+  SendMessageW(names, CB_SETCURSEL, static_cast<WPARAM>(select), 0);
+  ShowSelectedPart();
 }
 
 int CPartSelectDlg::SelectedPartID() const {
@@ -74,7 +79,7 @@ void CPartSelectDlg::ShowSelectedPart() {
                                       std::to_wstring(m_partId) + L";");
   if (part.Rows() < 1) return;
   m_partNo = part.Text(0, 0);
-  m_unitPrice = static_cast<float>(part.Number(0, 1));
+  m_unitPrice = ClampedFloat(part.Number(0, 1));
   m_quantity = L"1";
   m_comments = part.Text(0, 2);
   UpdateData(false);
@@ -94,7 +99,9 @@ void CPartSelectDlg::AddPart() {
   entry.SetEditMode(0);
   entry.SetCarID(m_carId);
   entry.DoModal();
-  LoadParts();
+  // Nothing added (closed, or the save failed): the user's choice stays as it is.
+  if (entry.GetAddedID() < 0) return;
+  LoadParts(entry.GetAddedID());
 }
 
 void CPartSelectDlg::OnCancel() {

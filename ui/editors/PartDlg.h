@@ -23,7 +23,8 @@ class CPartSelectDlg : public CDialog {
   void DoDataExchange(CDataExchange& dx) override;
 
  private:
-  void LoadParts();
+  // Fills the names; selects the part of selectId, or the last one.
+  void LoadParts(int selectId = -1);
   void ShowSelectedPart();
   int SelectedPartID() const;
   void Pick();

@@ -33,13 +33,27 @@ enum class FuelField { None, Money, Amount, Price };
 // Returns the figure it changed.
 FuelField RecomputeFuel(FuelFigures& figures);
 
-// printf-style formatting of a statement or a text (at most 1023 characters).
+// The largest money, litres or price per litre a fill-up stores, as for the
+// other money fields; litres are computed and stored with three decimals.
+constexpr double kMaxFuelFigure = 1000000000;
+constexpr int kFuelAmountDecimals = 3;
+// The first figure a fuel form must not store: below 0 or above
+// kMaxFuelFigure; None when all three fit. (Money must also be above 0,
+// which the form asks for with its own warning.)
+FuelField UnfitFuelFigure(const FuelFigures& figures);
+
+// printf-style formatting of a statement or a text, whole however long; an
+// empty text if it cannot be formatted at all.
 std::wstring FormatText(const wchar_t* format, ...);
 
 // A date as stored: "2006-05-02".
 std::wstring DateText(const CalendarDate& date);
 // A stored date back; false when the text is no such date.
 bool ParseDateText(const std::wstring& text, CalendarDate& date);
+// The three numbers of "year-month-day" as "%d-%d-%d" reads them, except that
+// a number past the int range is kept at the range's end; end is where the
+// text after the day starts. False when the text does not start so.
+bool ReadDateFields(const std::wstring& text, int& year, int& month, int& day, std::size_t& end);
 
 // A Category row as the reminder editor offers it: the kind's Chinese word
 // (or the code itself), "-", the description.

@@ -200,15 +200,7 @@ int ReadInteger(const std::wstring& text) {
 
 std::wstring MoneyText(double value) { return FormatFixed(value, 2); }
 
-std::wstring RateText(double value) {
-  // The shortest form that reads back as the same number: 0.049 stays 0.049.
-  for (int digits = 1; digits <= 17; ++digits) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.*g", digits, value);
-    if (std::wcstod(text, nullptr) == value) return text;
-  }
-  return FormatSignificant(value, 17);
-}
+std::wstring RateText(double value) { return FormatShortest(value); }
 
 std::optional<std::wstring> MonthlyPayment(const std::wstring& amount, const std::wstring& term,
                                            const std::wstring& rate) {
@@ -249,8 +241,9 @@ std::wstring DateText(const DateParts& date) {
 
 std::optional<DateParts> ParseDate(const std::wstring& text) {
   DateParts date;
-  wchar_t rest = 0;
-  if (std::swscanf(text.c_str(), L" %d-%d-%d%lc", &date.year, &date.month, &date.day, &rest) != 3)
+  std::size_t end = 0;
+  // The date and nothing after it.
+  if (!ReadDateFields(text, date.year, date.month, date.day, end) || end != text.size())
     return std::nullopt;
   if (date.year < 1601 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
       date.day > 31)

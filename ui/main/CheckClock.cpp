@@ -18,11 +18,13 @@ int CReminderListDlg::CheckDue() {
   ResultTable car = m_database.Query(sql);
   m_odometer = car.Rows() > 0 ? car.Integer(0, 0) : 0;
 
-  // Dates compare as YYYY-MM-DD texts; the odometer must match exactly.
+  // Dates compare as YYYY-MM-DD texts. Both kinds stay due from their day or
+  // reading on until marked done: readings are typed only now and then, so
+  // one that passes the set reading must not skip the reminder for good.
   std::swprintf(sql, 512,
                 L"select Description,Type,Odometer,Date from ReminderList where CarID=%d and "
                 L"\t\tIsFinished=0 and ((Type in (0,1) and Date<='%ls') or "
-                L"(Type in (0,2) and Odometer=%d));",
+                L"(Type in (0,2) and Odometer<=%d));",
                 m_carId, date, m_odometer);
   ResultTable due = m_database.Query(sql);
   if (due.Rows() == 0) return 0;

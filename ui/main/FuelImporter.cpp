@@ -89,20 +89,21 @@ FuelImportPlan CFuelImporter::Plan(const std::wstring& path) {
 
 bool CFuelImporter::Store(const FuelImportPlan& plan) {
   if (plan.rows.empty() || !plan.fileError.empty() || !plan.refused.empty()) return false;
-  std::vector<BoundStatement> statements;
-  statements.reserve(plan.rows.size());
-  for (const ImportedFillUp& fill : plan.rows) {
-    // The date is the plan's own "YYYY-MM-DD"; typed texts are bound.
-    wchar_t sql[256];
-    std::swprintf(sql, 256,
-                  L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments,"
-                  L"IsFull) values (%d,'%ls',%d,?,%ls,%ls,%ls,?,%d);",
-                  m_carId, FromUtf8(fill.date).c_str(), fill.odometer,
-                  FormatFixed(fill.price, 2).c_str(), FormatFixed(fill.litres, 3).c_str(),
-                  FormatFixed(fill.cost, 2).c_str(), fill.isFull ? 1 : 0);
-    statements.push_back({sql, {FromUtf8(fill.fuelInfo), FromUtf8(fill.comments)}});
-  }
-  return m_database.ExecuteAll(statements);
+  return m_database.ExecuteTogether([&](CCarDatabase::Transaction& transaction) {
+    for (const ImportedFillUp& fill : plan.rows) {
+      // The date is the plan's own "YYYY-MM-DD"; typed texts are bound.
+      wchar_t sql[256];
+      std::swprintf(sql, 256,
+                    L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,"
+                    L"Comments,IsFull) values (%d,'%ls',%d,?,%ls,%ls,%ls,?,%d);",
+                    m_carId, FromUtf8(fill.date).c_str(), fill.odometer,
+                    FormatFixed(fill.price, 2).c_str(), FormatFixed(fill.litres, 3).c_str(),
+                    FormatFixed(fill.cost, 2).c_str(), fill.isFull ? 1 : 0);
+      if (!transaction.Execute(sql, {FromUtf8(fill.fuelInfo), FromUtf8(fill.comments)}))
+        return false;
+    }
+    return true;
+  });
 }
 
 std::wstring ImportPreviewText(const FuelImportPlan& plan) {

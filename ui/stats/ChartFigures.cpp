@@ -82,8 +82,5 @@ double ValueAxisTop(const float* values, std::size_t count) {
   double tallest = 0;
   for (std::size_t i = 0; i < count; ++i)
     if (std::isfinite(values[i]) && values[i] > tallest) tallest = values[i];
-  if (!(tallest > 0)) return kNothingToShow;
-  const double top = AutomaticMaximum(tallest);
-  // Beyond the largest round number a double holds, the bar itself is the top.
-  return std::isfinite(top) ? top : tallest;
+  return tallest > 0 ? AutomaticMaximum(tallest) : kNothingToShow;
 }
