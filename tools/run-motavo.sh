@@ -20,18 +20,26 @@ fi
 ensure_prefix
 start_desktop
 
-# The stand-in of the maker's web site, for the online login; stopped at the end.
+# The maker's service, for the online login, on a data folder of its own
+# with the demo account; stopped and removed at the end.
 site_pid=""
-stop_site() { [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null || true; }
-python3 "$top/tools/site/server.py" --port 8765 >"$build/site-run.log" 2>&1 </dev/null &
-site_pid=$!
+site_data=$(mktemp -d)
+stop_site() {
+  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null || true
+  rm -rf "$site_data"
+}
 trap stop_site EXIT
+site="$top/build/service/motavo-site"
+"$site" add-account --data "$site_data" demo motavo123 >/dev/null
+"$site" --data "$site_data" --port 8765 >"$build/site-run.log" 2>&1 </dev/null &
+site_pid=$!
 sleep 0.5
 if kill -0 "$site_pid" 2>/dev/null; then
-  echo "stand-in site on http://127.0.0.1:8765/ (demo account: demo / motavo123)"
+  echo "the maker's service on http://127.0.0.1:8765/ (demo account: demo / motavo123;"
+  echo "  new accounts at http://127.0.0.1:8765/register.html)"
 else
   site_pid=""
-  echo "stand-in site did not start (port 8765 busy?); online login will fall back to offline" >&2
+  echo "the maker's service did not start (port 8765 busy?); online login will fall back to offline" >&2
 fi
 
 if [ -n "$shot" ]; then

@@ -17,6 +17,11 @@ packages=(
   qemu-user-static wine32:i386
   fp-utils
   wixl msitools
+  # The maker's service (service/), built natively, and its tests.
+  pkg-config libcpp-httplib-dev libpugixml-dev libsodium-dev libsqlite3-dev libpq-dev libssl-dev
+  nlohmann-json3-dev libgtest-dev postgresql openssl
+  # Its pages driven in a headless browser.
+  chromium chromium-driver python3-selenium
 )
 
 # The 32-bit release is run by 32-bit Wine: its packages come from the i386 architecture.

@@ -84,12 +84,15 @@ void CannedHttpServer::Serve() {
   }
 }
 
-std::string TestSiteAddress() {
-  std::wstring file = L"Z:" + FromUtf8(MOTAVO_BUILD_DIR) + L"/site/port";
+std::string TestSiteAddress(const std::string& portFile) {
+  std::wstring file = L"Z:" + FromUtf8(MOTAVO_BUILD_DIR) + L"/site/" + FromUtf8(portFile);
   std::string port = ReadFileBytes(file);
   while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
   if (port.empty()) return {};
-  return "http://127.0.0.1:" + port + "/WS/userService.asmx";
+  // Certificates name the site as localhost: WinINet matches the host name
+  // against their DNS names, never against an address.
+  std::string origin = portFile == "port" ? "http://127.0.0.1:" : "https://localhost:";
+  return origin + port + "/WS/userService.asmx";
 }
 
 int ClosedPort() {

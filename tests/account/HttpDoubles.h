@@ -1,6 +1,6 @@
 #pragma once
 // Web servers for the login service tests: a one-reply server in the test
-// itself, and the stand-in site that the test run starts (test-site.sh).
+// itself, and the maker's service that the test run starts (test-site.sh).
 #include <winsock2.h>
 
 #include <string>
@@ -29,9 +29,10 @@ class CannedHttpServer {
   std::thread m_thread;
 };
 
-// The login service address of the stand-in site started for this test run;
-// empty when it is not running.
-std::string TestSiteAddress();
+// The login service address of the maker's service started for this test run,
+// on the port its fixture wrote to `portFile` ("port"; "https-port" and
+// "untrusted-port" serve HTTPS); empty when it is not running.
+std::string TestSiteAddress(const std::string& portFile = "port");
 
 // A port on which nothing listens.
 int ClosedPort();

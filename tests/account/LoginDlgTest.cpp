@@ -385,7 +385,7 @@ TEST_F(LoginDlgTest, BannerShowsTheProgramFoldersLoginPicture) {
   EXPECT_EQ(host.bottom, 80);
 }
 
-TEST_F(LoginDlgTest, ChineseAccountLogsInThroughTheStandInSite) {
+TEST_F(LoginDlgTest, ChineseAccountLogsInThroughTheTestSite) {
   std::string site = TestSiteAddress();
   ASSERT_FALSE(site.empty()) << "the test site (tools/test-site.sh) is not running";
   auto dialog = Open();
@@ -396,7 +396,7 @@ TEST_F(LoginDlgTest, ChineseAccountLogsInThroughTheStandInSite) {
   // A real round trip (the site hashes the password) can take longer than the
   // short limit of the other cases on a loaded machine.
   dialog->SetOnlineTimeLimit(10000);
-  Login(*dialog, L"张三", L"码&<1");
+  Login(*dialog, L"张三", L"码&<12");
   ASSERT_TRUE(dialog->IsEnded());
   EXPECT_EQ(LoginKeySuffix().rfind(L"?key=", 0), 0u);
   EXPECT_GT(LoginKeySuffix().size(), 5u);

@@ -123,8 +123,8 @@ TEST(UserLoginRequest, IsTheSoapCallTheServiceReadsElementByElement) {
     std::wstring passwordRead = {};
   } cases[] = {
       {"plain", L"demo", L"motavo123"},
-      {"texts needing escaping", L"a&b<c>\"d", L"x<y&z"},
-      {"Chinese", L"张三", L"码&<1"},
+      {"texts needing escaping", L"a&b<c>\"d", L"x<y&z1"},
+      {"Chinese", L"张三", L"码&<12"},
       {"control characters XML cannot carry", L"a\x01" L"b", L"\x1F" L"pw\x0B", L"a\xFFFD" L"b",
        L"\xFFFD" L"pw\xFFFD"},
   };
@@ -244,7 +244,7 @@ TEST(ServiceClient, AnUnreachableServiceAnswersErrorWithinSeconds) {
   }
 }
 
-TEST(ServiceClient, StandInSiteAdmitsItsAccountsWithTextsIntact) {
+TEST(ServiceClient, TestSiteAdmitsItsAccountsWithTextsIntact) {
   std::string site = TestSiteAddress();
   ASSERT_FALSE(site.empty()) << "the test site (tools/test-site.sh) is not running";
   struct Case {
@@ -254,8 +254,8 @@ TEST(ServiceClient, StandInSiteAdmitsItsAccountsWithTextsIntact) {
     std::string code;
   } cases[] = {
       {"demo account", L"demo", L"motavo123", "1"},
-      {"Chinese name and password", L"张三", L"码&<1", "1"},
-      {"name and password needing escaping", L"a&b<c", L"x<y&z", "1"},
+      {"Chinese name and password", L"张三", L"码&<12", "1"},
+      {"name and password needing escaping", L"a&b<c", L"x<y&z1", "1"},
       {"wrong password", L"demo", L"motavo12", "0"},
       {"unknown account", L"nobody", L"motavo123", "2"},
   };
@@ -267,4 +267,14 @@ TEST(ServiceClient, StandInSiteAdmitsItsAccountsWithTextsIntact) {
       EXPECT_GT(reply.size(), 2u) << "a key follows the code";
     }
   }
+}
+
+TEST(ServiceClient, HttpsIsUsedWithATrustedCertificateOnlyAndCarriesTheLogin) {
+  std::string trusted = TestSiteAddress("https-port");
+  std::string untrusted = TestSiteAddress("untrusted-port");
+  ASSERT_FALSE(trusted.empty() || untrusted.empty()) << "the test site serves no HTTPS (test-site.sh --https)";
+  std::string reply = Ask(trusted);
+  EXPECT_EQ(reply.substr(0, 2), "1|") << "the login over HTTPS: " << reply;
+  EXPECT_EQ(Ask(trusted, "demo", "motavo12"), "0");
+  EXPECT_EQ(Ask(untrusted), "error") << "a certificate this machine does not trust was accepted";
 }

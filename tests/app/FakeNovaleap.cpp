@@ -1,5 +1,6 @@
 // A stand-in of the updater for the start-up tests: leaves a marker file
-// beside itself and ends.
+// beside itself and ends. The marker is written under another name and
+// renamed when closed, so a test that sees it can delete it at once.
 #include <windows.h>
 
 #include <string>
@@ -9,8 +10,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring marker(path);
   marker = marker.substr(0, marker.find_last_of(L'\\') + 1) + L"novaleap-started.txt";
-  HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  std::wstring writing = marker + L".part";
+  HANDLE file = CreateFileW(writing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  return 0;
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  CloseHandle(file);
+  return MoveFileExW(writing.c_str(), marker.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }

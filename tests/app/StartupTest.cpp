@@ -130,6 +130,7 @@ TEST_F(StartupTest, OpenUpdateDecidesWhetherTheUpdaterStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteFileW(Marker().c_str());
+    ASSERT_FALSE(FileExists(Marker())) << "the last case's marker could not be removed";
     DeleteFileW((Folder() + L"config.ini").c_str());
     if (c.config) WriteFileBytes(Folder() + L"config.ini", c.config);
     CMotavoApp app;

@@ -42,7 +42,7 @@ std::wstring WindowsPath(const std::string& unixPath) {
   return path;
 }
 
-// The proxy address of the stand-in site the fixture started.
+// The proxy address of the site the fixture started.
 std::wstring SiteProxy() {
   std::string port = ReadFileBytes(WindowsPath(E2E_SITE_STATE_DIR) + L"\\port");
   while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();

@@ -25,7 +25,7 @@ class MotavoDriver {
 
   // Starts Motavo.exe in its folder (also its working folder); its web
   // requests go through proxy ("http://127.0.0.1:PORT"), so the addresses
-  // built into the program reach the stand-in site.
+  // built into the program reach the test site.
   bool Start(const std::wstring& programFolder, const std::wstring& proxy);
   // True when the program ended within the time; its exit code in *code.
   bool WaitForExit(DWORD timeoutMs, DWORD* code);

@@ -24,10 +24,15 @@ StandInSite::StandInSite() {
   m_data = state + L"data\\update\\";
   std::string port = ReadFileBytes(state + L"port");
   m_port = std::atoi(port.c_str());
+  m_securePort = std::atoi(ReadFileBytes(state + L"https-port").c_str());
 }
 
 std::wstring StandInSite::Url(const std::wstring& path) const {
   return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/update/" + path;
+}
+
+std::wstring StandInSite::SecureUrl(const std::wstring& path) const {
+  return L"https://localhost:" + std::to_wstring(m_securePort) + L"/update/" + path;
 }
 
 void StandInSite::Publish(const std::wstring& path, const std::string& bytes) const {

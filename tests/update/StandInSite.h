@@ -1,6 +1,6 @@
 #pragma once
-// The stand-in web site started for the update tests (tools/test-site.sh): its address
-// and its data folder, which the tests fill with manifests and files.
+// The maker's service started for the update tests (tools/test-site.sh): its
+// addresses and its data folder, which the tests fill with manifests and files.
 #include <string>
 
 class StandInSite {
@@ -10,11 +10,15 @@ class StandInSite {
   bool Running() const { return m_port != 0; }
   // "http://127.0.0.1:PORT/update/" + path.
   std::wstring Url(const std::wstring& path) const;
+  // The same over HTTPS, from the instance whose certificate this machine
+  // trusts for the run: "https://localhost:PORT/update/" + path.
+  std::wstring SecureUrl(const std::wstring& path) const;
   // Writes data/update/<path> ("/" separated), creating folders.
   void Publish(const std::wstring& path, const std::string& bytes) const;
 
  private:
   int m_port = 0;
+  int m_securePort = 0;
   std::wstring m_data;  // Windows path of data\update\, trailing backslash
 };
 

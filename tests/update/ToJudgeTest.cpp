@@ -49,8 +49,7 @@ TEST_F(ToJudgeTest, ReadConfigCutsValuesTo254Bytes) {
 struct ManifestCase {
   const char* name;
   const wchar_t* exe;        // EXE setting, "" for the default
-  const char* manifest;      // body the site serves
-  const wchar_t* status;     // failure switch, "" for none
+  const char* manifest;      // what is published, or nullptr: the site answers with its error page
   const wchar_t* local;
   int result;
   const wchar_t* remote;
@@ -58,33 +57,31 @@ struct ManifestCase {
 
 TEST_F(ToJudgeTest, ComparesTheManifestVersionOfTheProgramsSection) {
   const ManifestCase cases[] = {
-      {"newer version offered", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"", L"1.0.0.0", 0,
-       L"1.0.0.1"},
-      {"equal version", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"", L"1.0.0.1", 1, L"1.0.0.1"},
-      {"older version", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"", L"1.2.0.0", 1, L"1.0.0.1"},
+      {"newer version offered", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"1.0.0.0", 0, L"1.0.0.1"},
+      {"equal version", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"1.0.0.1", 1, L"1.0.0.1"},
+      {"older version", L"", "[Motavo]\r\nVERSION=1.0.0.1\r\n", L"1.2.0.0", 1, L"1.0.0.1"},
       {"section named by EXE", L"Other", "[Motavo]\r\nVERSION=1.0.0.1\r\n[Other]\r\nVERSION=3.0\r\n",
-       L"", L"2.9.9.9", 0, L"3.0"},
-      {"no section of this program", L"", "[Other]\r\nVERSION=9.0.0.0\r\n", L"", L"1.0.0.0", 1,
+       L"2.9.9.9", 0, L"3.0"},
+      {"no section of this program", L"", "[Other]\r\nVERSION=9.0.0.0\r\n", L"1.0.0.0", 1,
        L"1.0.0.0"},
-      {"error page stored, reads as 1.0.0.0", L"", "[Motavo]\r\nVERSION=9.9.9.9\r\n", L"404",
-       L"1.0.0.0", 1, L"1.0.0.0"},
-      {"error page, older install still not offered an update", L"",
-       "[Motavo]\r\nVERSION=9.9.9.9\r\n", L"500", L"0.9.0.0", 0, L"1.0.0.0"},
+      {"missing manifest: the error page is stored, reads as 1.0.0.0", L"", nullptr, L"1.0.0.0", 1,
+       L"1.0.0.0"},
+      {"missing manifest, an older install is offered 1.0.0.0", L"", nullptr, L"0.9.0.0", 0,
+       L"1.0.0.0"},
   };
   int index = 0;
   for (const ManifestCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::wstring path = L"judge" + std::to_wstring(index++) + L"/update.ini";
-    m_site.Publish(path, c.manifest);
-    if (*c.status) m_site.Publish(path + L".status", ToUtf8(c.status));
+    if (c.manifest) m_site.Publish(path, c.manifest);
     Configure(c.local, m_site.Url(path), c.exe);
     CToJudge judge;
     EXPECT_EQ(judge.CheckUpdate(), c.result);
     EXPECT_EQ(judge.GetRemoteVersion(), c.remote);
     EXPECT_EQ(judge.GetTempFolder(), GetTempFolder());
     std::string stored = ReadFileBytes(Manifest());
-    if (*c.status)
-      EXPECT_NE(stored.find("<html>"), std::string::npos) << "the error page is stored as it came";
+    if (!c.manifest)
+      EXPECT_NE(stored.find("<html"), std::string::npos) << "the error page is stored as it came";
     else
       EXPECT_EQ(stored, c.manifest);
     WriteProfileText(L"update", L"EXE", L"Motavo");

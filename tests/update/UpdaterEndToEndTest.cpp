@@ -1,4 +1,4 @@
-// Novaleap end to end: a program folder at version 1.0.0.0, the stand-in site
+// Novaleap end to end: a program folder at version 1.0.0.0, the maker's service
 // offering 1.0.0.1, the real updater started and answered through its windows.
 #include <gtest/gtest.h>
 
@@ -149,17 +149,25 @@ TEST_F(UpdaterTest, NothingNewerEndsWithoutAQuestion) {
 
 struct FailureCase {
   const char* name;
-  const char* kitSwitch;        // failure switch of the second file on the site
+  const char* served;           // what the site holds for the second file (Served())
   bool kitHashed;               // whether the manifest carries its hash
   const wchar_t* kitName;       // the second file's name in its address
   const wchar_t* message;       // the start of the message shown, "" for none
 };
 
+// The second file as the site holds it: "missing", "changed" (its last byte),
+// "truncated" (its first half) or "" (as it should be).
+std::string Served(const std::string& served, std::string bytes) {
+  if (served == "changed") bytes.back() = static_cast<char>(bytes.back() ^ 0xFF);
+  if (served == "truncated") bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
 TEST_F(UpdaterTest, FailedRunReplacesNothing) {
   const FailureCase cases[] = {
-      {"download not found", "status", false, L"Kit.dll", L"Download failed.  Error = 0x"},
-      {"hash mismatch", "corrupt", true, L"Kit.dll", L"Download failed.  Error = 0x80091007"},
-      {"truncated answer", "truncate", false, L"Kit.dll", L"Download failed.  Error = 0x"},
+      {"download not found", "missing", false, L"Kit.dll", L"Download failed.  Error = 0x"},
+      {"hash mismatch", "changed", true, L"Kit.dll", L"Download failed.  Error = 0x80091007"},
+      {"truncated file", "truncated", true, L"Kit.dll", L"Download failed.  Error = 0x80091007"},
       {"traversal name", "", true, L"..\\Kit.dll", L""},
       {"drive name", "", true, L"C:Kit.dll", L""},
       {"device name", "", true, L"NUL", L""},
@@ -170,8 +178,7 @@ TEST_F(UpdaterTest, FailedRunReplacesNothing) {
     std::wstring kit = FromUtf8(c.name) + L"/" + c.kitName;
     for (wchar_t& ch : kit)
       if (ch == L' ') ch = L'_';
-    Publish(kit, kNewKit);
-    if (*c.kitSwitch) Publish(kit + L"." + FromUtf8(c.kitSwitch), c.kitSwitch[0] == 's' ? "404" : "1");
+    if (std::string(c.served) != "missing") Publish(kit, Served(c.served, kNewKit));
     Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
           FileLine(1, kit, c.kitHashed ? Sha256Hex(kNewKit) : ""));
     UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
@@ -200,6 +207,20 @@ TEST_F(UpdaterTest, FileInUseFailsTheRunBeforeAnythingIsReplaced) {
   EXPECT_EQ(run.messages[1], L"写文件" + Program(L"Kit.dll") +
                                  L"错误！\n\n文件正在使用中,导致升级失败 \n\n请先关闭程序,然后重新升级");
   ExpectNothingReplaced(run);
+}
+
+TEST_F(UpdaterTest, UpdatesOverHttpsFromASiteThisMachineTrusts) {
+  WriteFileBytes(Program(L"config.ini"),
+                 "[sys]\r\nVersion=1.0.0.0\r\n[update]\r\nEXE=Motavo\r\nDownINIURL=" +
+                     ToUtf8(m_site.SecureUrl(Case() + L"update.ini")) + "\r\n");
+  Offer("FILE0=" + ToUtf8(m_site.SecureUrl(Case() + L"Motavo.dat")) + "\r\nSHA256_0=" +
+        Sha256Hex(kNewData) + "\r\n");
+  UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
+  ASSERT_FALSE(run.messages.empty()) << "the manifest did not arrive over HTTPS";
+  EXPECT_EQ(run.messages[0], kQuestion);
+  EXPECT_EQ(run.buttonCaption, L"完成(&O)");
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kNewData);
+  EXPECT_EQ(Version(), "1.0.0.1");
 }
 
 TEST_F(UpdaterTest, AGapEndsTheFileList) {
@@ -255,9 +276,9 @@ TEST_F(UpdaterTest, RunningProgramIsFoundByNameAndStoppedOnOk) {
 }
 
 TEST_F(UpdaterTest, BarMovesAndDialogAnswersDuringASlowDownload) {
-  std::string slow(2u * 1024 * 1024, 'x');
+  // Large enough that the download takes a while from the site on loopback.
+  std::string slow(48u * 1024 * 1024, 'x');
   Publish(L"Slow.bin", slow);
-  Publish(L"Slow.bin.rate", "1000000");  // about two seconds
   Offer(FileLine(0, L"Slow.bin", Sha256Hex(slow)));
   UpdaterRun run = RunUpdater(m_folder.Path(), UpdaterScript());
   EXPECT_EQ(run.buttonCaption, L"完成(&O)");

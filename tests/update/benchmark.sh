@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Benchmark: Novaleap downloading a 50 MB file from the stand-in site, against
+# Benchmark: Novaleap downloading a 50 MB file from the maker's service, against
 # curl fetching the same file in the same run. Needs a built build/win64.
 #   tests/update/benchmark.sh [BUILD_DIR]
 set -euo pipefail
