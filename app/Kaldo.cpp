@@ -13,6 +13,7 @@
 #include "account/Password.h"
 #include "account/WSWrapper.h"
 #include "data/DatabaseBackup.h"
+#include "data/FuelHistory.h"
 #include "res/resource.h"
 #include "skin/Facadix.h"
 #include "ui/main/KaldoDlg.h"
@@ -48,6 +49,7 @@ int CMotavoApp::Run() {
     if (CheckWritableFolders()) {
       StartUpdater();
       RecoverDatabase();
+      EnsureFuelFullColumn(AppDatabase());
       int userId = RunLogin();
       if (userId != -1) {
         RunMainWindow(userId);

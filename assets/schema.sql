@@ -41,7 +41,8 @@ CREATE TABLE VehicleInfo (
 CREATE TABLE FuelLog (
   ID INTEGER PRIMARY KEY,
   CarID INTEGER, Date TEXT, Odometer INTEGER, FuelInfo TEXT,
-  Price REAL, Amount REAL, Cost REAL, Comments TEXT
+  Price REAL, Amount REAL, Cost REAL, Comments TEXT,
+  IsFull INTEGER DEFAULT 1
 );
 
 CREATE TABLE MaintenanceLog (

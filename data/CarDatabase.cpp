@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sqlite3.h"
@@ -11,7 +12,13 @@
 
 const char* ResultTable::Cell(int row, int column) const {
   if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) return nullptr;
-  std::size_t index = static_cast<std::size_t>((row + 1) * m_columns + column);
+  const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
+  if (source >= m_queried) {
+    const WorkedColumn& worked = m_worked[static_cast<std::size_t>(source - m_queried)];
+    const auto index = static_cast<std::size_t>(row);
+    return index < worked.cells.size() ? worked.cells[index].c_str() : nullptr;
+  }
+  std::size_t index = static_cast<std::size_t>((row + 1) * m_queried + source);
   return m_present[index] ? m_cells[index].c_str() : nullptr;
 }
 
@@ -29,7 +36,20 @@ int ResultTable::Integer(int row, int column) const {
 
 std::wstring ResultTable::Header(int column) const {
   if (column < 0 || column >= m_columns) return {};
-  return FromGbk(m_cells[static_cast<std::size_t>(column)]);
+  const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
+  if (source >= m_queried) return m_worked[static_cast<std::size_t>(source - m_queried)].header;
+  return FromGbk(m_cells[static_cast<std::size_t>(source)]);
+}
+
+void ResultTable::InsertColumn(int column, const std::wstring& header,
+                               std::vector<std::string> cells) {
+  if (m_rows == 0) return;
+  if (m_sources.empty())
+    for (int c = 0; c < m_columns; ++c) m_sources.push_back(c);
+  const int at = std::clamp(column, 0, m_columns);
+  m_sources.insert(m_sources.begin() + at, m_queried + static_cast<int>(m_worked.size()));
+  m_worked.push_back({header, std::move(cells)});
+  ++m_columns;
 }
 
 CCarDatabase::CCarDatabase(std::wstring folder) : m_path(std::move(folder) + kDatabaseFileName) {}
@@ -113,7 +133,7 @@ bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstri
   if (step != SQLITE_DONE) return fail();
   if (table && rows > 0) {
     table->m_rows = rows;
-    table->m_columns = columns;
+    table->m_columns = table->m_queried = columns;
     table->m_cells = std::move(cells);
     table->m_present = std::move(present);
   }
@@ -182,7 +202,7 @@ ResultTable CCarDatabase::Query(const std::wstring& sql) {
           SQLITE_OK && rows > 0) {
     std::size_t count = static_cast<std::size_t>((rows + 1) * columns);
     table.m_rows = rows;
-    table.m_columns = columns;
+    table.m_columns = table.m_queried = columns;
     table.m_cells.reserve(count);
     table.m_present.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -24,13 +24,27 @@ class ResultTable {
   int Integer(int row, int column) const;        // absent cell: 0
   std::wstring Header(int column) const;
 
+  // A column the program works out itself, put in before `column` (at the
+  // end when beyond); one GBK cell per row. The queried cells stay where
+  // they are, so a large table takes it at once.
+  void InsertColumn(int column, const std::wstring& header, std::vector<std::string> cells);
+
  private:
   friend class CCarDatabase;
   int m_rows = 0;
-  int m_columns = 0;
+  int m_columns = 0;  // shown: queried and worked out
+  int m_queried = 0;
   // (rows + 1) * columns cells, header first; m_present marks non-NULL cells.
   std::vector<std::string> m_cells;
   std::vector<char> m_present;
+  struct WorkedColumn {
+    std::wstring header;
+    std::vector<std::string> cells;  // per row
+  };
+  std::vector<WorkedColumn> m_worked;
+  // Per shown column its source: a queried column, or m_queried + the
+  // index of a worked-out one; empty while there is none of those.
+  std::vector<int> m_sources;
 };
 
 class CCarDatabase {

@@ -295,3 +295,12 @@
 #define IDC_ABOUT_PICTURE 1070
 #define IDD_WEB_AD 185
 #define IDC_WEB_AD_BROWSER 1055
+
+
+// Fuel consumption, export and import of records (ui/stats/, ui/main/)
+#define IDC_CHART_CONSUMPTION 1900
+#define IDC_MAIN_CONSUMPTION_ALL 1901
+#define IDC_MAIN_CONSUMPTION_MONTH 1902
+#define IDC_FUEL_FULL 1903
+#define ID_CAR_EXPORT 33100
+#define ID_CAR_IMPORT_FUEL 33101

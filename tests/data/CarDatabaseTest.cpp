@@ -154,3 +154,21 @@ TEST(CarDatabaseDeathTest, UnopenableFileEndsTheProgramWithCodeOne) {
       },
       testing::ExitedWithCode(1), "");
 }
+
+TEST_F(CarDatabaseTest, AWorkedOutColumnStandsWhereItWasPut) {
+  m_db.Execute(L"insert into FuelLog (CarID,Date,Odometer) values (1,'2026-01-01',100),"
+               L"(1,'2026-01-02',200);");
+  ResultTable table = m_db.Query(L"select ID,Date,Odometer from FuelLog order by ID;");
+  table.InsertColumn(2, L"油耗", {"-", "8.00"});
+  table.InsertColumn(99, L"末", {"x"});  // beyond the end: last; a row without a cell is absent
+  ASSERT_EQ(table.Columns(), 5);
+  EXPECT_EQ(table.Header(1), L"Date");
+  EXPECT_EQ(table.Header(2), L"油耗");
+  EXPECT_EQ(table.Header(3), L"Odometer");
+  EXPECT_EQ(table.Header(4), L"末");
+  EXPECT_STREQ(table.Cell(1, 2), "8.00");
+  EXPECT_STREQ(table.Cell(1, 3), "200");
+  EXPECT_STREQ(table.Cell(0, 4), "x");
+  EXPECT_EQ(table.Cell(1, 4), nullptr);
+  EXPECT_EQ(table.Cell(0, 5), nullptr);
+}

@@ -300,3 +300,41 @@ TEST_F(FuelDlgTest, AnEmptyOdometerIsStoredAsZero) {
   EXPECT_EQ(Count(L"select Odometer from FuelLog;"), 0);
   EXPECT_EQ(Count(L"select count(*) from FuelLog;"), 1);
 }
+
+TEST_F(FuelDlgTest, TheFullTankBoxIsCheckedAtFirstStoredAndReadBack) {
+  OpenAdd();
+  HWND dlg = m_editor.Handle();
+  EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_FUEL_FULL), static_cast<UINT>(BST_CHECKED))
+      << "most fill-ups fill the tank";
+  TypeInto(dlg, IDC_FUEL_MONEY, L"100");
+  CheckDlgButton(dlg, IDC_FUEL_FULL, BST_UNCHECKED);
+  Save();
+  ASSERT_TRUE(m_editor.IsEnded());
+  int id = Count(L"select max(ID) from FuelLog;");
+  EXPECT_EQ(Count(L"select IsFull from FuelLog where ID=" + std::to_wstring(id) + L";"), 0);
+
+  struct Case {
+    const char* name;
+    const wchar_t* stored;  // IsFull as the row holds it
+    UINT shown;
+    int savedAgain;
+  } const cases[] = {
+      {"a partial fill stays partial", L"0", BST_UNCHECKED, 0},
+      {"a full tank stays full", L"1", BST_CHECKED, 1},
+      {"a row stored before the column had a value counts full", L"NULL", BST_CHECKED, 1},
+  };
+  for (const Case& c : cases) {
+    m_program.Database().Execute(L"update FuelLog set IsFull=" + std::wstring(c.stored) +
+                                 L" where ID=" + std::to_wstring(id) + L";");
+    CFuelDlg modify(nullptr, m_program.Database());
+    modify.SetEditMode(1);
+    modify.SetRecordID(id);
+    modify.SetCarID(m_car);
+    Open(modify);
+    EXPECT_EQ(IsDlgButtonChecked(modify.Handle(), IDC_FUEL_FULL), c.shown) << c.name;
+    ClickButton(modify.Handle(), IDC_FUEL_SAVE);
+    EXPECT_EQ(Count(L"select IsFull from FuelLog where ID=" + std::to_wstring(id) + L";"),
+              c.savedAgain)
+        << c.name;
+  }
+}

@@ -294,7 +294,8 @@ TEST_F(MainWindowTest, TabsAndTheirCaptions) {
   const Case cases[] = {
       {0, {L"ID", L"维修时间", L"维修项目", L"里程表", L"总计花费", L"维修地点", L"详细描述"}, 1},
       {1, {L"维修时间", L"描述", L"里程表", L"总开销", L"服务中心", L"备注"}, 0},
-      {2, {L"ID", L"加油时间", L"里程表", L"加油量", L"单价", L"花费", L"燃油信息", L"详细描述"}, 1},
+      {2, {L"ID", L"加油时间", L"里程表", L"加油量", L"单价", L"花费", L"油耗", L"燃油信息",
+           L"详细描述"}, 1},
       {3, {L"配件名称", L"配件编号", L"单价", L"配件描述"}, 0},
       {4, {L"支出时间", L"明细", L"支出", L"备注"}, 0},
       {5, {L"支出时间", L"明细", L"支出", L"备注"}, 0},
@@ -311,7 +312,7 @@ TEST_F(MainWindowTest, TabsAndTheirCaptions) {
   EXPECT_EQ(CellText(list, 0, 5), L"100.0");
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 0) << "the ID column is hidden";
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0), 100);
-  EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 7, 0), 120);
+  EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 8, 0), 120) << "the last column";
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 75);
 }
 

@@ -17,7 +17,9 @@
 #include "data/CarDatabase.h"
 #include "res/resource.h"
 #include "sqlite3.h"
+#include "ui/main/FuelListColumn.h"
 #include "ui/main/KaldoDlg.h"
+#include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
 #include "win/Clock.h"
 #include "win/MessageBox.h"
@@ -166,6 +168,18 @@ int wmain(int argc, wchar_t** argv) {
     Report(what, Median(times), Bare(program.Path(), {RecordListQuery(tab, car)}));
   }
 
+  // What the fuel list's consumption column adds to its tab switch: the
+  // partial fills' query, the rule and the column, on the list's own table.
+  std::vector<double> columnTimes;
+  for (int i = 0; i < kRepeats; ++i) {
+    ResultTable table = database.Query(RecordListQuery(kFuelTab, car));
+    double start = Now();
+    AddConsumptionColumn(table, database, car);
+    columnTimes.push_back(Now() - start);
+  }
+  Report("fuel list consumption column", Median(columnTimes),
+         Bare(program.Path(), {Format(L"select ID from FuelLog where CarID=%d and IsFull=0;", car)}));
+
   // A deleted fuel record: the delete statement and the figures.
   selectTab(2);
   std::vector<double> deleteTimes;
@@ -181,5 +195,21 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> afterDelete = {L"delete from FuelLog where ID=-1;"};
   for (const std::wstring& statement : SummaryStatements(car)) afterDelete.push_back(statement);
   Report("delete + RefreshSummary", Median(deleteTimes), Bare(program.Path(), afterDelete));
+
+  // The export of the whole car: nine tables and the service history.
+  std::vector<double> exportTimes;
+  std::wstring folder = program.Path() + L"export\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < kRepeats; ++i) {
+    std::wstring error;
+    double start = Now();
+    if (!CRecordExport(database, car).WriteTo(folder, error)) return 1;
+    exportTimes.push_back(Now() - start);
+  }
+  std::vector<std::wstring> exported;
+  for (const wchar_t* table : {L"FuelLog", L"MaintenanceLog", L"PaymentsLog", L"ReminderList",
+                               L"PartsBook", L"ChangedPartsLog"})
+    exported.push_back(std::wstring(L"select * from ") + table + L";");
+  Report("export of the car", Median(exportTimes), Bare(program.Path(), exported));
   return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui/stats/ChartFigures.h"
 
 namespace {
@@ -69,4 +71,26 @@ TEST(ChartFiguresTest, TotalsFromAResultRow) {
     EXPECT_EQ(totals.amounts, c.amounts) << c.name;
     EXPECT_EQ(totals.total, c.total) << c.name;
   }
+}
+
+TEST(ChartFiguresTest, ValueAxisReachesJustAboveTheTallestBar) {
+  struct Case {
+    const char* name;
+    std::array<float, kChartCategories> amounts;
+    double top;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"nothing to show", {0, 0, 0, 0, 0}, 100},
+      {"a normal month: fuel 380", {120, 0, 380, 35.5f, 0}, 500},
+      {"exactly a round number", {200, 0, 0, 0, 0}, 200},
+      {"just above a round number", {0, 0, 201, 0, 0}, 500},
+      {"below one yuan", {0.3f, 0, 0, 0, 0}, 0.5},
+      {"a year of a big car", {0, 0, 0, 0, 123456}, 200000},
+      {"negative amounts show nothing", {-50, 0, 0, 0, 0}, 100},
+      {"no number is left out", {nan, 40, inf, 0, 0}, 50},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ValueAxisTop(c.amounts.data(), c.amounts.size()), c.top) << c.name;
 }

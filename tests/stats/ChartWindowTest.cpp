@@ -7,6 +7,7 @@
 
 #include "main/MainTestSupport.h"
 #include "res/resource.h"
+#include "ui/controls/ChartGeometry.h"
 #include "ui/controls/MSChart.h"
 #include "ui/main/KaldoDlg.h"
 #include "ui/stats/MyChart.h"
@@ -209,4 +210,59 @@ TEST_F(ChartWindowTest, TheMainWindowHandsOverThisMonthsFigures) {
               (Legend{L"保养:26.59%", L"维修:11.84%", L"燃料:47.36%", L"支出:0.00%", L"缴费:14.21%"}))
         << "shares of the month total 422.30, command " << command;
   }
+}
+
+TEST_F(ChartWindowTest, ANormalMonthFillsThePlotAndNothingShowsZeroToHundred) {
+  auto chart = std::make_unique<CChartDlg>();
+  chart->UseDatabase(m_program.Database());
+  chart->SetCarID(m_car);
+  chart->SetMonthTotals(120, 0, 380, 35.5f, 0, 535.5f);
+  ASSERT_TRUE(chart->Create());
+  HWND dlg = chart->Handle();
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  HWND control = GetDlgItem(dlg, IDC_CHART_CONTROL);
+  CMSChart view(control);
+  EXPECT_DOUBLE_EQ(view.ValueAxisMaximum(), 500) << "a round number just above 380";
+  // The fuel bar (the third) is drawn well above the plot's middle.
+  RECT plot = view.PlotArea();
+  std::vector<BarSpan> bars = GroupBarSpans(5, plot.left, plot.right);
+  ASSERT_EQ(bars.size(), 5u);
+  const int x = (bars[2].left + bars[2].right) / 2;
+  const int y = plot.bottom - (plot.bottom - plot.top) * 6 / 10;
+  HDC dc = GetDC(control);
+  COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(control, dc);
+  EXPECT_EQ(pixel, CMSChart::SeriesColour(3)) << "a month of a few hundred yuan is seen";
+
+  chart->SetCarID(m_emptyCar);
+  ClickButton(dlg, IDC_CHART_ALL);
+  EXPECT_DOUBLE_EQ(view.ValueAxisMaximum(), 100) << "nothing to show: 0 to 100";
+}
+
+TEST_F(ChartWindowTest, TheConsumptionViewDrawsEachClosedTank) {
+  // The car's two fill-ups of 10 litres, 50 km apart, close one tank of 20.00.
+  m_program.AddFuel(m_car, "2006-04-10", 300, "50.00");
+  m_program.Database().Execute(L"update FuelLog set IsFull=0 where Date='2006-04-01';");
+  auto chart = Open(m_car);
+  HWND dlg = chart->Handle();
+  ClickButton(dlg, IDC_CHART_CONSUMPTION);
+  CMSChart view(GetDlgItem(dlg, IDC_CHART_CONTROL));
+  ASSERT_EQ(view.ColumnCount(), 1);
+  ASSERT_EQ(view.RowCount(), 1) << "the partial fill adds its litres to the next full tank";
+  EXPECT_EQ(view.RowLabel(1), L"2006-04-10");
+  EXPECT_DOUBLE_EQ(view.Data(1, 1), 20.0) << "20 litres over 100 km";
+  EXPECT_EQ(view.ColumnLabel(1), L"油耗 平均20.00");
+  EXPECT_DOUBLE_EQ(view.ValueAxisMaximum(), 20);
+
+  ClickButton(dlg, IDC_CHART_ALL);
+  EXPECT_EQ(view.ColumnCount(), 5) << "the money views come back whole";
+  EXPECT_EQ(view.RowLabel(1), L"");
+  EXPECT_EQ(ShownAmounts(dlg), (Amounts{100, 50, 550, 40, 60}));
+
+  chart->SetCarID(m_emptyCar);
+  ClickButton(dlg, IDC_CHART_CONSUMPTION);
+  EXPECT_EQ(view.ColumnLabel(1), L"油耗：无满箱记录");
+  EXPECT_DOUBLE_EQ(view.ValueAxisMaximum(), 100);
+  EXPECT_TRUE(m_messages.Messages().empty());
 }

@@ -1,7 +1,11 @@
 // Opens the main window on a seeded copy of the program folder with a car of
 // two years' records and presses "统计", for looking at the chart window.
 // With --large, the main window's benchmark car instead (amounts far beyond the axis).
-//   ShowChart.exe [--large] [--all | --range YYYY-MM-DD YYYY-MM-DD] [--seconds N]
+// --consumption shows the consumption view; --fuel-list opens no chart and
+// shows the main window's fuel list instead; --export writes the car's
+// records into a folder and opens no window.
+//   ShowChart.exe [--large] [--all | --range YYYY-MM-DD YYYY-MM-DD | --consumption |
+//                 --fuel-list | --export FOLDER] [--seconds N]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,10 +17,11 @@
 #include "main_tools/SeedProgram.h"
 #include "res/resource.h"
 #include "ui/main/KaldoDlg.h"
+#include "ui/main/RecordExport.h"
 #include "win/Clock.h"
 
 namespace {
-enum class Mode { Month, All, Range };
+enum class Mode { Month, All, Range, Consumption, FuelList };
 Mode g_mode = Mode::Month;
 SYSTEMTIME g_start = {}, g_end = {};
 DWORD g_seconds = 0;
@@ -39,8 +44,8 @@ std::wstring Date(int year, int month, int day) {
 }
 
 // Two years of a family car, ending this month: a fill-up about every ten
-// days, a service twice a year, a few repairs, washing and parking, and the
-// yearly insurance and taxes.
+// days (the middle one of a month only topping up), a service twice a year, a
+// few repairs, washing and parking, and the yearly insurance and taxes.
 void AddTwoYears(CCarDatabase& database, int car) {
   CalendarDate today = Today();
   std::wstring sql;
@@ -53,9 +58,9 @@ void AddTwoYears(CCarDatabase& database, int car) {
       double litres = 38 + (day + month) % 9;
       std::swprintf(row, 256,
                     L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,"
-                    L"Comments) values (%d,'%ls',%d,'93#',6.80,%.3f,%.2f,'');",
+                    L"Comments,IsFull) values (%d,'%ls',%d,'93#',6.80,%.3f,%.2f,'',%d);",
                     car, Date(year, month, day).c_str(), 60000 - back * 1500 + day * 40, litres,
-                    litres * 6.8);
+                    litres * 6.8, day == 13 ? 0 : 1);
       sql += row;
     }
     std::swprintf(row, 256,
@@ -103,13 +108,22 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   static bool opened = false, chosen = false;
   if (windows.first && !opened) {
     opened = true;
-    PostMessageW(windows.first, WM_COMMAND, MAKEWPARAM(IDC_MAIN_CHART, BN_CLICKED), 0);
-    return;
+    if (g_mode != Mode::FuelList) {
+      PostMessageW(windows.first, WM_COMMAND, MAKEWPARAM(IDC_MAIN_CHART, BN_CLICKED), 0);
+      return;
+    }
+    SendDlgItemMessageW(windows.first, IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
+    HWND tabs = GetDlgItem(windows.first, IDC_MAIN_TABS);
+    SendMessageW(tabs, TCM_SETCURSEL, 2, 0);
+    NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(windows.first, WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
   }
   HWND chart = windows.second;
   if (chart && !chosen) {
     chosen = true;
     if (g_mode == Mode::All) SendDlgItemMessageW(chart, IDC_CHART_ALL, BM_CLICK, 0, 0);
+    if (g_mode == Mode::Consumption)
+      SendDlgItemMessageW(chart, IDC_CHART_CONSUMPTION, BM_CLICK, 0, 0);
     if (g_mode == Mode::Range) {
       DateTime_SetSystemtime(GetDlgItem(chart, IDC_CHART_START), GDT_VALID, &g_start);
       DateTime_SetSystemtime(GetDlgItem(chart, IDC_CHART_END), GDT_VALID, &g_end);
@@ -126,16 +140,20 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int wmain(int argc, wchar_t** argv) {
   bool large = false;
+  std::wstring exportFolder;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     if (arg == L"--large") large = true;
     if (arg == L"--all") g_mode = Mode::All;
+    if (arg == L"--consumption") g_mode = Mode::Consumption;
+    if (arg == L"--fuel-list") g_mode = Mode::FuelList;
     if (arg == L"--range" && i + 2 < argc) {
       g_mode = Mode::Range;
       g_start = ParseDate(argv[++i]);
       g_end = ParseDate(argv[++i]);
     }
     if (arg == L"--seconds" && i + 1 < argc) g_seconds = std::wcstoul(argv[++i], nullptr, 10);
+    if (arg == L"--export" && i + 1 < argc) exportFolder = argv[++i];
   }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES |
                                                          ICC_TAB_CLASSES};
@@ -149,6 +167,22 @@ int wmain(int argc, wchar_t** argv) {
                      L"values ('上海大众','Polo 1.4','2005-06-01',60000," +
                      std::to_wstring(program.UserID()) + L");");
     AddTwoYears(database, static_cast<int>(database.LastInsertID()));
+  }
+  if (!exportFolder.empty()) {
+    // Parts for the latest service and a comment as users write them.
+    database.Execute(
+        L"insert into PartsBook (CarID,PartDesc,PartNo,Price,Comments) values "
+        L"(1,'机油滤芯','W712/75',45.00,'曼牌'),(1,'全合成机油 4L','5W-40',380.00,'');"
+        L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) select max(ID),1,1,'45.00' "
+        L"from MaintenanceLog where IsRepairType=0;"
+        L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) select max(ID),2,1,'380.00' "
+        L"from MaintenanceLog where IsRepairType=0;"
+        L"update MaintenanceLog set Description='常规保养', ServiceID='城东修理厂', "
+        L"Comments='检查刹车片, 还剩 \"6mm\" <下次更换>' where IsRepairType=0;");
+    std::wstring error;
+    bool written = CRecordExport(database, 1).WriteTo(exportFolder, error);
+    std::fwprintf(stderr, L"export: %ls\n", written ? L"written" : error.c_str());
+    return written ? 0 : 1;
   }
   CMainDlg window(nullptr);
   window.UseProgramFolder(database, program.Path());

@@ -22,8 +22,8 @@ struct ChartState {
   int majorDivisions = 10;
   std::wstring valueTitle;
 
-  // Kept as set, nothing drawn depends on them yet: the rows carry no labels,
-  // and major divisions are drawn at most as ticks, never split further.
+  // Kept as set, nothing drawn depends on them yet: major divisions are drawn
+  // at most as ticks, never split further.
   int minorDivisions = 1;
   bool categoryAuto = true;
   int divisionsPerLabel = 1;
@@ -35,6 +35,7 @@ struct ChartState {
   std::vector<std::wstring> labels{std::wstring()};  // per column
   std::vector<ChartLabelPosition> labelPositions{ChartLabelPosition::None};
   std::vector<std::vector<double>> data{std::vector<double>(1, 0.0)};  // [row][column]
+  std::vector<std::wstring> rowLabels{std::wstring()};  // per row, under the category axis
 
   HFONT givenFont = nullptr;  // from WM_SETFONT, owned by the dialog
   GdiFont font;
@@ -44,6 +45,10 @@ struct ChartState {
 
   int Rows() const { return static_cast<int>(data.size()); }
   int Columns() const { return static_cast<int>(labels.size()); }
+  bool HasRowLabels() const {
+    return std::any_of(rowLabels.begin(), rowLabels.end(),
+                       [](const std::wstring& label) { return !label.empty(); });
+  }
 };
 
 namespace {
@@ -150,6 +155,25 @@ int ValueY(const ChartState& state, const Axis& axis, double value) {
          BarHeight(value, axis.min, axis.max, state.plot.bottom - state.plot.top);
 }
 
+// Each row's label centred under its group; where they would overlap, only
+// every n-th row gets one, the last row always.
+void PaintRowLabels(HDC dc, const ChartState& state, int lineHeight, int tick) {
+  if (!state.HasRowLabels()) return;
+  int rows = state.Rows();
+  int width = state.plot.right - state.plot.left;
+  int widest = 1;
+  for (const std::wstring& label : state.rowLabels) widest = std::max(widest, TextWidth(dc, label));
+  int every = 1;
+  while (every < rows && width * every / rows < widest + 6) ++every;
+  int top = state.plot.bottom + tick + 1;
+  for (int r = rows - 1; r >= 0; r -= every) {
+    int middle = state.plot.left + width * (2 * r + 1) / (2 * rows);
+    RECT label = {middle - widest, top, middle + widest, top + lineHeight};
+    Text(dc, state.rowLabels[static_cast<std::size_t>(r)], label, DT_CENTER | DT_TOP,
+         kAxisTextColour);
+  }
+}
+
 void PaintValueAxis(HDC dc, const ChartState& state, const Axis& axis, int lineHeight, int tick) {
   int plotHeight = state.plot.bottom - state.plot.top;
   int every = DivisionsPerLabel(axis.divisions, plotHeight, lineHeight * 2);
@@ -180,6 +204,7 @@ void PaintValueAxis(HDC dc, const ChartState& state, const Axis& axis, int lineH
     int x = state.plot.left + width * b / rows;
     Line(dc, x, state.plot.bottom, x, state.plot.bottom + tick);
   }
+  PaintRowLabels(dc, state, lineHeight, tick);
 }
 
 // Two slanted cuts near the top of a bar that goes beyond the axis.
@@ -297,6 +322,7 @@ void Render(ChartState& state, HDC dc, const RECT& client) {
     Text(dc, state.categoryTitle, title, DT_CENTER | DT_VCENTER, kAxisTextColour);
     bottom = title.top - tick - 2;
   }
+  if (state.HasRowLabels()) bottom -= line + 1;
   state.plot.bottom = std::max<LONG>(state.plot.top + 1, bottom);
 
   PaintValueAxis(dc, state, axis, line, tick);
@@ -476,6 +502,7 @@ void CMSChart::SetRowCount(int count) {
   Apply(m_window, StateOf(), [&](ChartState& s) {
     s.data.resize(static_cast<std::size_t>(std::max(1, count)),
                   std::vector<double>(s.labels.size(), 0.0));
+    s.rowLabels.resize(s.data.size());
     s.row = std::min(s.row, s.Rows());
   });
 }
@@ -502,6 +529,11 @@ void CMSChart::SetColumn(int column) {
 void CMSChart::SetColumnLabel(const std::wstring& text) {
   Apply(m_window, StateOf(),
         [&](ChartState& s) { s.labels[static_cast<std::size_t>(s.column - 1)] = text; });
+}
+
+void CMSChart::SetRowLabel(const std::wstring& text) {
+  Apply(m_window, StateOf(),
+        [&](ChartState& s) { s.rowLabels[static_cast<std::size_t>(s.row - 1)] = text; });
 }
 
 void CMSChart::SetData(int row, int column, double value) {
@@ -544,6 +576,12 @@ std::wstring CMSChart::ColumnLabel(int column) const {
   return s->labels[static_cast<std::size_t>(column - 1)];
 }
 
+std::wstring CMSChart::RowLabel(int row) const {
+  ChartState* s = StateOf();
+  if (!s || row < 1 || row > s->Rows()) return std::wstring();
+  return s->rowLabels[static_cast<std::size_t>(row - 1)];
+}
+
 double CMSChart::Data(int row, int column) const {
   ChartState* s = StateOf();
   if (!s || row < 1 || row > s->Rows() || column < 1 || column > s->Columns()) return 0;
@@ -553,6 +591,11 @@ double CMSChart::Data(int row, int column) const {
 RECT CMSChart::PlotArea() const {
   ChartState* s = StateOf();
   return s ? s->plot : RECT{0, 0, 0, 0};
+}
+
+double CMSChart::ValueAxisMaximum() const {
+  ChartState* s = StateOf();
+  return s ? ValueAxis(*s).max : 0;
 }
 
 COLORREF CMSChart::SeriesColour(int column) {

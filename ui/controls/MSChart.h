@@ -54,6 +54,7 @@ class CMSChart {
   void SetRow(int row);
   void SetColumn(int column);
   void SetColumnLabel(const std::wstring& text);  // of the current column
+  void SetRowLabel(const std::wstring& text);     // of the current row, under its group
   void SetData(int row, int column, double value);
   // Where the value labels of all points of a column are drawn.
   void SetValueLabelPosition(int column, ChartLabelPosition position);
@@ -67,8 +68,10 @@ class CMSChart {
   int RowCount() const;
   int ColumnCount() const;
   std::wstring ColumnLabel(int column) const;
+  std::wstring RowLabel(int row) const;
   double Data(int row, int column) const;
   RECT PlotArea() const;  // client pixels inside the axes
+  double ValueAxisMaximum() const;  // the top of the value axis as drawn
 
   // The colour of a column's bars and legend mark (columns from 1).
   static COLORREF SeriesColour(int column);

@@ -19,11 +19,12 @@ constexpr const wchar_t* kPresets =
     L"limit 1) from VehicleInfo where VehicleInfo.ID=%d;";
 constexpr const wchar_t* kFillUp = L"select * from FuelLog where ID=%d;";
 constexpr const wchar_t* kInsert =
-    L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments) "
-    L"values (%d,'%ls',%d,?,%ls,%ls,%ls,?);";
+    L"insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments,IsFull) "
+    L"values (%d,'%ls',%d,?,%ls,%ls,%ls,?,%d);";
 constexpr const wchar_t* kUpdate =
     L"update FuelLog set Date='%ls',Odometer=%d,FuelInfo=?,Price=%ls,Amount=%ls,Cost=%ls,"
-    L"Comments=? where ID=%d;";
+    L"Comments=?,IsFull=%d where ID=%d;";
+constexpr int kIsFullColumn = 9;  // after the columns every reader knows
 
 // A stored number as the fuel editor wrote it; an absent value stays empty.
 std::wstring StoredNumber(const ResultTable& table, int column, int decimals) {
@@ -43,6 +44,7 @@ void CFuelDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_FUEL_AMOUNT, m_amountText);
   dx.Text(IDC_FUEL_PRICE, m_priceText);
   dx.Text(IDC_FUEL_COMMENTS, m_comments);
+  dx.Check(IDC_FUEL_FULL, m_isFull);
 }
 
 void CFuelDlg::ShowMembers() {
@@ -71,6 +73,8 @@ void CFuelDlg::LoadFillUp() {
   m_amountText = StoredNumber(fillUp, 6, kFuelAmountDecimals);
   m_moneyText = StoredNumber(fillUp, 7, 2);
   m_comments = fillUp.Text(0, 8);
+  // A fill-up stored before the column existed filled the tank.
+  m_isFull = fillUp.Cell(0, kIsFullColumn) && fillUp.Integer(0, kIsFullColumn) == 0 ? 0 : 1;
 }
 
 void CFuelDlg::LoadPresets() {
@@ -180,9 +184,9 @@ void CFuelDlg::Save() {
   std::wstring sql =
       m_editMode != 0
           ? FormatText(kUpdate, date.c_str(), odometer, price.c_str(), amount.c_str(),
-                       cost.c_str(), m_recordId)
+                       cost.c_str(), m_isFull ? 1 : 0, m_recordId)
           : FormatText(kInsert, m_carId, date.c_str(), odometer, price.c_str(), amount.c_str(),
-                       cost.c_str());
+                       cost.c_str(), m_isFull ? 1 : 0);
   // A statement that failed has shown SQLite's message; the form stays open
   // with what the user typed and reports no reading.
   if (!m_database.Execute(sql, {m_fuelInfo, m_comments})) return;

@@ -50,4 +50,5 @@ class CFuelDlg : public CDialog {
   std::wstring m_amountText;
   std::wstring m_priceText;
   std::wstring m_comments;
+  int m_isFull = 1;  // the tank filled: closes a tank for the consumption
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/BoundStatement.h"
+
 // How a column's value reaches the statement.
 enum class ColumnForm {
   Text,     // the page's text, bound as a parameter
@@ -28,11 +30,6 @@ const std::vector<VehicleColumn>& VehicleColumns();
 
 // One text per column, as the pages hold them; dates as "YYYY-MM-DD".
 using VehicleRecord = std::map<std::wstring, std::wstring>;
-
-struct BoundStatement {
-  std::wstring sql;
-  std::vector<std::wstring> parameters;
-};
 
 BoundStatement VehicleInsert(const VehicleRecord& record, int userId);
 BoundStatement VehicleUpdate(const VehicleRecord& record, int carId);

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -12,13 +13,17 @@
 #include "account/LoginDLG.h"
 #include "app/AboutDlg.h"
 #include "app/SetSYS.h"
+#include "data/FuelHistory.h"
 #include "res/resource.h"
 #include "ui/controls/WebADDLG.h"
 #include "ui/editors/VehicInfo.h"
 #include "ui/main/ChangeOdo.h"
 #include "ui/main/CheckClock.h"
+#include "ui/main/FuelImporter.h"
+#include "ui/main/FuelListColumn.h"
 #include "ui/main/LeadingDlg.h"
 #include "ui/main/MainFigures.h"
+#include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
 #include "ui/stats/MyChart.h"
 #include "update/VersionCheck.h"
@@ -119,6 +124,8 @@ void CMainDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_MAIN_PER_DAY, m_perDay);
   dx.Text(IDC_MAIN_PER_MONTH, m_perMonth);
   dx.Text(IDC_MAIN_PER_KM, m_perKilometre);
+  dx.Text(IDC_MAIN_CONSUMPTION_ALL, m_consumptionAll);
+  dx.Text(IDC_MAIN_CONSUMPTION_MONTH, m_consumptionMonth);
 }
 
 // ---- Opening ------------------------------------------------------------
@@ -375,6 +382,13 @@ void CMainDlg::RefreshStatistics(double overallTotal) {
   m_perMonth = averages.perMonth;
   m_perDay = averages.perDay;
   m_perKilometre = averages.perKilometre;
+
+  CalendarDate today = Today();
+  char month[16];
+  std::snprintf(month, sizeof(month), "%04d-%02d", today.year, today.month);
+  Consumption consumption = ComputeConsumption(LoadFuelHistory(*m_database, m_carId).fillUps);
+  m_consumptionAll = ConsumptionFigure(AverageConsumption(consumption));
+  m_consumptionMonth = ConsumptionFigure(AverageConsumption(consumption, month));
   UpdateData(false);
 }
 
@@ -471,6 +485,7 @@ void CMainDlg::OnTabChanged() {
 void CMainDlg::LoadRecordList(int tab) {
   ResultTable table;
   if (tab != kNewsTab) table = m_database->Query(RecordListQuery(tab, m_carId));
+  if (tab == kFuelTab) AddConsumptionColumn(table, *m_database, m_carId);
   m_recordList.SetRedraw(false);
   ClearRecordList();
   if (table.Rows() > 0)
@@ -705,6 +720,15 @@ bool CMainDlg::OnMenuCommand(int id) {
       return true;
     case ID_CAR_DELETE:
       DeleteCar();
+      return true;
+    case ID_CAR_EXPORT:
+      if (m_carId >= 0) RunRecordExport(Handle(), *m_database, m_carId);
+      return true;
+    case ID_CAR_IMPORT_FUEL:
+      if (m_carId >= 0 && RunFuelImport(Handle(), *m_database, m_carId)) {
+        LoadRecordList(SelectedTab());
+        RefreshSummary();
+      }
       return true;
     case ID_APP_EXIT:
     case ID_TRAY_EXIT:

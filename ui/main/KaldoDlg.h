@@ -131,6 +131,7 @@ class CMainDlg : public CDialog {
   std::wstring m_monthMaintenance = L"0.00", m_monthRepair = L"0.00", m_monthFuel = L"0.00",
                m_monthFees = L"0.00", m_monthOther = L"0.00", m_monthTotal = L"0.00";
   std::wstring m_overallTotal, m_perDay = L"0.00", m_perMonth = L"0.00", m_perKilometre;
+  std::wstring m_consumptionAll = L"-", m_consumptionMonth = L"-";
   int m_listColumnCount = 10;
   bool m_expanded = true;
   bool m_firstPaintDone = false;

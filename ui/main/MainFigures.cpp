@@ -80,3 +80,8 @@ Averages AveragesFrom(double overallTotal, const std::vector<LogSpan>& logs) {
     averages.perKilometre = FormatMoney(overallTotal / static_cast<double>(kilometres));
   return averages;
 }
+
+std::wstring ConsumptionFigure(const std::optional<double>& litresPer100Km) {
+  if (!litresPer100Km) return L"-";
+  return FormatFixed(*litresPer100Km, 2) + L" 升/百公里";
+}

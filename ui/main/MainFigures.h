@@ -39,3 +39,7 @@ struct Averages {
 // Whole calendar months from the earliest to the latest record (days do not
 // count); a month has 30 days for the daily figure.
 Averages AveragesFrom(double overallTotal, const std::vector<LogSpan>& logs);
+
+// Litres per 100 km as the statistics show it: "7.85 升/百公里", or "-" when
+// no tank has been closed.
+std::wstring ConsumptionFigure(const std::optional<double>& litresPer100Km);

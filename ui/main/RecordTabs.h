@@ -9,6 +9,7 @@
 constexpr int kRecordTabCount = 9;
 constexpr int kNewsTab = 8;
 constexpr int kServiceCentreTab = 7;
+constexpr int kFuelTab = 2;
 
 struct DefaultColumn {
   const wchar_t* caption;

@@ -1,7 +1,10 @@
 #include "ui/stats/ChartFigures.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "ui/controls/ChartGeometry.h"
 
 namespace {
 const wchar_t* const kCategoryNames[kChartCategories] = {L"保养", L"维修", L"燃料", L"支出",
@@ -72,4 +75,12 @@ std::wstring HistoryStatement(int carId) {
       L"Fee,\t\t(select sum(Cost) as pay from Paymentslog where IsFeesType=1 and  CarID = %d) "
       L"Pay;",
       carId, carId, carId, carId, carId);
+}
+
+double ValueAxisTop(const float* values, std::size_t count) {
+  constexpr double kNothingToShow = 100;
+  double tallest = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (std::isfinite(values[i]) && values[i] > tallest) tallest = values[i];
+  return tallest > 0 ? AutomaticMaximum(tallest) : kNothingToShow;
 }

@@ -3,6 +3,7 @@
 // period and their total in single precision, the legend texts with each
 // category's share, and the two statements that read a period.
 #include <array>
+#include <cstddef>
 #include <string>
 
 // Columns in this order everywhere: maintenance, repair, fuel, other
@@ -22,6 +23,11 @@ ChartTotals TotalsFromCells(const std::array<const char*, kChartCategories>& cel
 // "保养:12.50%" ... "缴费:0.00%": each amount's share of the total, two
 // decimals; every share is 0.00% when the total is 0.
 std::array<std::wstring, kChartCategories> LegendTexts(const ChartTotals& totals);
+
+// The top of the value axis: a round number (1, 2 or 5 times a power of ten)
+// at or just above the tallest bar, so that a normal month's bars fill the
+// plot; 100 when nothing is above 0. Values that are no number are left out.
+double ValueAxisTop(const float* values, std::size_t count);
 
 struct ChartDate {
   int year = 0;

@@ -2,8 +2,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "data/FuelHistory.h"
 #include "res/resource.h"
 #include "win/DataExchange.h"
+#include "win/Text.h"
 
 namespace {
 constexpr double kValueAxisMaximum = 100000;
@@ -90,6 +95,9 @@ bool CChartDlg::OnCommand(int id, int code) {
       case IDC_CHART_ALL:
         ShowHistory();
         return true;
+      case IDC_CHART_CONSUMPTION:
+        ShowConsumption();
+        return true;
       default:
         break;
     }
@@ -135,7 +143,51 @@ ChartTotals CChartDlg::TotalsOf(const std::wstring& statement) {
   return TotalsFromCells(cells);
 }
 
+// Back from the consumption view: the five money columns and their axis.
+void CChartDlg::UseMoneyLayout() {
+  if (!m_consumptionShown) return;
+  m_consumptionShown = false;
+  m_chart.SetRowCount(1);
+  m_chart.SetRow(1);
+  m_chart.SetRowLabel(L"");
+  m_chart.SetColumnCount(kChartCategories);
+  for (int column = 1; column <= kChartCategories; ++column)
+    m_chart.SetValueLabelPosition(column, ChartLabelPosition::Above);
+  m_chart.SetValueAxisTitle(L"金额/元");
+}
+
+void CChartDlg::ShowConsumption() {
+  // Too many bars leave no room for a figure above each.
+  constexpr std::size_t kMostLabelledTanks = 12;
+  m_consumptionShown = true;
+  Consumption consumption = ComputeConsumption(LoadFuelHistory(*m_database, m_carId).fillUps);
+  const std::vector<ClosedTank>& tanks = consumption.tanks;
+  int rows = std::max(1, static_cast<int>(tanks.size()));
+  m_chart.SetColumnCount(1);
+  m_chart.SetRowCount(rows);
+  m_chart.SetValueLabelPosition(
+      1, tanks.size() <= kMostLabelledTanks ? ChartLabelPosition::Above : ChartLabelPosition::None);
+  m_chart.SetValueAxisTitle(L"升/百公里");
+  m_chart.SetColumn(1);
+  std::optional<double> average = AverageConsumption(consumption);
+  m_chart.SetColumnLabel(average ? L"油耗 平均" + ConsumptionText(average) : L"油耗：无满箱记录");
+  std::vector<float> figures;
+  for (int r = 1; r <= rows; ++r) {
+    const ClosedTank* tank = tanks.empty() ? nullptr : &tanks[static_cast<std::size_t>(r - 1)];
+    m_chart.SetRow(r);
+    m_chart.SetRowLabel(tank ? FromGbk(tank->date) : L"");
+    m_chart.SetData(r, 1, tank ? tank->consumption : 0.0);
+    figures.push_back(tank ? static_cast<float>(tank->consumption) : 0.0f);
+  }
+  m_chart.SetValueAxisMaximum(ValueAxisTop(figures.data(), figures.size()));
+  m_chart.SetValueAxisMinimum(0);
+  m_chart.Refresh();
+}
+
 void CChartDlg::ShowTotals(const ChartTotals& totals) {
+  UseMoneyLayout();
+  m_chart.SetValueAxisMaximum(ValueAxisTop(totals.amounts.data(), totals.amounts.size()));
+  m_chart.SetValueAxisMinimum(0);
   m_chart.SetRowCount(1);
   m_chart.SetRow(1);
   m_chart.SetColumn(1);

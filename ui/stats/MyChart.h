@@ -1,7 +1,8 @@
 #pragma once
 // The chart window: where the money of one car went, split into the five
 // categories, for this month (the figures the main window shows), a range of
-// days or the car's whole history. It only reads the database.
+// days or the car's whole history; and, as a second view, the fuel
+// consumption of each closed tank over time. It only reads the database.
 #include "data/CarDatabase.h"
 #include "ui/controls/MSChart.h"
 #include "ui/stats/ChartFigures.h"
@@ -32,6 +33,8 @@ class CChartDlg : public CDialog {
   void ShowMonth();
   void ShowRange();
   void ShowHistory();
+  void ShowConsumption();
+  void UseMoneyLayout();
   ChartTotals TotalsOf(const std::wstring& statement);
   void ShowTotals(const ChartTotals& totals);
   void EnablePickers(bool enable);
@@ -42,4 +45,5 @@ class CChartDlg : public CDialog {
   CalendarDate m_start;
   CalendarDate m_end;
   CMSChart m_chart;
+  bool m_consumptionShown = false;  // the chart holds the consumption layout
 };

@@ -1,0 +1,79 @@
+#include "data/FuelConsumption.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
+  Consumption result;
+  result.perFillUp.assign(fillUps.size(), std::nullopt);
+  auto earlier = [&](std::size_t a, std::size_t b) {
+    const FillUp& x = fillUps[a];
+    const FillUp& y = fillUps[b];
+    const int dates = x.date.compare(y.date);
+    return dates != 0 ? dates < 0 : x.odometer < y.odometer;
+  };
+  // The lists come ordered already, newest or oldest first: then a walk
+  // in one direction or the other needs no sort.
+  const std::size_t count = fillUps.size();
+  bool oldestFirst = true, newestFirst = true;
+  for (std::size_t i = 1; i < count && (oldestFirst || newestFirst); ++i) {
+    if (earlier(i, i - 1)) oldestFirst = false;
+    if (earlier(i - 1, i)) newestFirst = false;
+  }
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (!oldestFirst && newestFirst)
+    std::reverse(order.begin(), order.end());
+  else if (!oldestFirst)
+    std::stable_sort(order.begin(), order.end(), earlier);
+
+  std::optional<int> opening;  // reading of the previous full fill-up
+  double litres = 0;
+  bool unread = false;  // the tank holds a fill-up without a reading
+  for (std::size_t index : order) {
+    const FillUp& fill = fillUps[index];
+    const bool hasReading = fill.odometer > 0;
+    if (std::isfinite(fill.litres) && fill.litres > 0) litres += fill.litres;
+    if (!hasReading) unread = true;
+    if (!fill.isFull) continue;
+
+    if (opening && hasReading && !unread) {
+      const long long kilometres = static_cast<long long>(fill.odometer) - *opening;
+      if (kilometres > 0 && litres > 0) {
+        const double figure = litres / static_cast<double>(kilometres) * 100.0;
+        if (figure >= kLowestConsumption && figure <= kHighestConsumption) {
+          result.perFillUp[index] = figure;
+          result.tanks.push_back({index, fill.date, litres, kilometres, figure});
+        }
+      }
+    }
+    // A full tank without a reading opens nothing: the next tank has no start.
+    opening = hasReading ? std::optional<int>(fill.odometer) : std::nullopt;
+    litres = 0;
+    unread = false;
+  }
+  return result;
+}
+
+std::optional<double> AverageConsumption(const Consumption& consumption,
+                                         const std::string& monthPrefix) {
+  double litres = 0;
+  long long kilometres = 0;
+  for (const ClosedTank& tank : consumption.tanks) {
+    if (!monthPrefix.empty() && tank.date.compare(0, monthPrefix.size(), monthPrefix) != 0)
+      continue;
+    litres += tank.litres;
+    kilometres += tank.kilometres;
+  }
+  if (kilometres <= 0) return std::nullopt;
+  return litres / static_cast<double>(kilometres) * 100.0;
+}
+
+std::wstring ConsumptionText(const std::optional<double>& figure) {
+  if (!figure || !std::isfinite(*figure)) return L"-";
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%.2f", *figure);
+  return text;
+}
