@@ -4,6 +4,7 @@
 // $1, $2, ... placeholders that SQLite and PostgreSQL both read.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -37,6 +38,44 @@ class Database {
   // Runs `work` in one transaction that also holds the migration lock, so that
   // instances starting together migrate one after the other.
   virtual void WithMigrationLock(const std::function<void(Connection&)>& work) = 0;
+};
+
+// The idle connections of one back-end, shared by the request threads. A
+// connection is made on demand from `target`; one whose work threw, or that
+// `healthy` refuses, is dropped instead of going back.
+template <typename ConnectionType>
+class ConnectionPool {
+ public:
+  explicit ConnectionPool(std::string target) : m_target(std::move(target)) {}
+
+  void With(const std::function<void(Connection&)>& work,
+            const std::function<bool(ConnectionType&)>& healthy = nullptr) {
+    std::unique_ptr<ConnectionType> connection = Take();
+    work(*connection);
+    if (!healthy || healthy(*connection)) Give(std::move(connection));
+  }
+  void Give(std::unique_ptr<ConnectionType> connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idle.push_back(std::move(connection));
+  }
+  const std::string& Target() const { return m_target; }
+
+ private:
+  std::unique_ptr<ConnectionType> Take() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_idle.empty()) {
+        std::unique_ptr<ConnectionType> connection = std::move(m_idle.back());
+        m_idle.pop_back();
+        return connection;
+      }
+    }
+    return std::make_unique<ConnectionType>(m_target);
+  }
+
+  std::string m_target;
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<ConnectionType>> m_idle;
 };
 
 // "postgresql://..." (or "postgres://...") opens PostgreSQL; anything else is

@@ -1,6 +1,5 @@
 #include <libpq-fe.h>
 
-#include <mutex>
 #include <stdexcept>
 
 #include "Database.h"
@@ -61,15 +60,14 @@ class PostgresConnection final : public Connection {
 
 class PostgresDatabase final : public Database {
  public:
-  explicit PostgresDatabase(std::string url) : m_url(std::move(url)) {
-    Give(std::make_unique<PostgresConnection>(m_url));  // fail at start, not at the first request
+  explicit PostgresDatabase(std::string url) : m_pool(std::move(url)) {
+    // Fail at start, not at the first request.
+    m_pool.Give(std::make_unique<PostgresConnection>(m_pool.Target()));
   }
   Dialect GetDialect() const override { return Dialect::Postgres; }
 
   void With(const std::function<void(Connection&)>& work) override {
-    std::unique_ptr<PostgresConnection> connection = Take();
-    work(*connection);
-    if (connection->Healthy()) Give(std::move(connection));
+    m_pool.With(work, [](PostgresConnection& connection) { return connection.Healthy(); });
   }
 
   void WithMigrationLock(const std::function<void(Connection&)>& work) override {
@@ -88,25 +86,7 @@ class PostgresDatabase final : public Database {
   }
 
  private:
-  std::unique_ptr<PostgresConnection> Take() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_idle.empty()) {
-        std::unique_ptr<PostgresConnection> connection = std::move(m_idle.back());
-        m_idle.pop_back();
-        return connection;
-      }
-    }
-    return std::make_unique<PostgresConnection>(m_url);
-  }
-  void Give(std::unique_ptr<PostgresConnection> connection) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_idle.push_back(std::move(connection));
-  }
-
-  std::string m_url;
-  std::mutex m_mutex;
-  std::vector<std::unique_ptr<PostgresConnection>> m_idle;
+  ConnectionPool<PostgresConnection> m_pool;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
 #include "Database.h"
@@ -71,14 +70,10 @@ class SqliteConnection final : public Connection {
 
 class SqliteDatabase final : public Database {
  public:
-  explicit SqliteDatabase(std::string file) : m_file(std::move(file)) {}
+  explicit SqliteDatabase(std::string file) : m_pool(std::move(file)) {}
   Dialect GetDialect() const override { return Dialect::Sqlite; }
 
-  void With(const std::function<void(Connection&)>& work) override {
-    std::unique_ptr<SqliteConnection> connection = Take();
-    work(*connection);
-    Give(std::move(connection));
-  }
+  void With(const std::function<void(Connection&)>& work) override { m_pool.With(work); }
 
   void WithMigrationLock(const std::function<void(Connection&)>& work) override {
     With([&](Connection& connection) {
@@ -94,25 +89,7 @@ class SqliteDatabase final : public Database {
   }
 
  private:
-  std::unique_ptr<SqliteConnection> Take() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_idle.empty()) {
-        std::unique_ptr<SqliteConnection> connection = std::move(m_idle.back());
-        m_idle.pop_back();
-        return connection;
-      }
-    }
-    return std::make_unique<SqliteConnection>(m_file);
-  }
-  void Give(std::unique_ptr<SqliteConnection> connection) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_idle.push_back(std::move(connection));
-  }
-
-  std::string m_file;
-  std::mutex m_mutex;
-  std::vector<std::unique_ptr<SqliteConnection>> m_idle;
+  ConnectionPool<SqliteConnection> m_pool;
 };
 
 }  // namespace
