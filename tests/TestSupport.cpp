@@ -38,15 +38,46 @@ TempFolder::TempFolder(const std::wstring& name) {
   CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() {
+TempFolder::~TempFolder() { RemoveFolderTree(m_path); }
+
+void RemoveFolderTree(const std::wstring& folder) {
   // SHFileOperation wants a double-terminated list and no trailing backslash.
-  std::wstring from = m_path.substr(0, m_path.size() - 1);
+  std::wstring from = folder.substr(0, folder.size() - 1);
   from.push_back(L'\0');
   SHFILEOPSTRUCTW operation = {};
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
   SHFileOperationW(&operation);
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[2048] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      10000, nullptr);
+  return text;
+}
+
+HWND FindProcessWindow(DWORD process, const std::wstring& caption, int child) {
+  struct Search {
+    DWORD process;
+    const std::wstring* caption;
+    int child;
+    HWND found;
+  } search = {process, &caption, child, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s->process || !IsWindowVisible(window) || !GetDlgItem(window, s->child))
+          return TRUE;
+        if (TextOf(window) != *s->caption) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::wstring& folder) {

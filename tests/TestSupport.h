@@ -57,6 +57,12 @@ class ScopedWorkingDirectory {
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// Removes a folder (with a trailing backslash) and everything in it.
+void RemoveFolderTree(const std::wstring& folder);
+// A window's text, read so that a hung window of another process cannot hold the test.
+std::wstring TextOf(HWND window);
+// A visible top-level window of the process with this caption and child, or null.
+HWND FindProcessWindow(DWORD process, const std::wstring& caption, int child);
 
 // Polls until done() holds or limitMs has passed; whether it holds. For what
 // another process does (a file it writes), where there is no handle to wait on.

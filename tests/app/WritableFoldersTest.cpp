@@ -66,41 +66,11 @@ std::string Changes(const std::map<std::wstring, std::string>& before,
   return changes;
 }
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[2048] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                      5000, nullptr);
-  return text;
-}
-
 std::wstring ChildTexts(HWND window) {
   std::wstring texts;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     texts += TextOf(child) + L"\n";
   return texts;
-}
-
-// A visible top-level window of the process with this caption and child.
-HWND FindProcessWindow(DWORD process, const std::wstring& caption, int child) {
-  struct Search {
-    DWORD process;
-    const std::wstring* caption;
-    int child;
-    HWND found;
-  } search = {process, &caption, child, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != s->process || !IsWindowVisible(window) || !GetDlgItem(window, s->child))
-          return TRUE;
-        if (TextOf(window) != *s->caption) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 class WritableFoldersTest : public testing::Test {

@@ -20,40 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[1024] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                      5000, nullptr);
-  return text;
-}
-
 // The visible top-level window of the process with this caption and child.
 HWND WaitForWindow(DWORD process, const std::wstring& caption, int child, int seconds = 30) {
-  struct Search {
-    DWORD process;
-    const std::wstring* caption;
-    int child;
-    HWND found;
-  } search = {process, &caption, child, nullptr};
-  auto until = Clock::now() + std::chrono::seconds(seconds);
-  do {
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s->process || !IsWindowVisible(window) || !GetDlgItem(window, s->child))
-            return TRUE;
-          wchar_t text[256] = {};
-          GetWindowTextW(window, text, 256);
-          if (*s->caption != text) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(50);
-  } while (!search.found && Clock::now() < until);
-  return search.found;
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindProcessWindow(process, caption, child)) != nullptr; },
+            static_cast<DWORD>(seconds) * 1000);
+  return found;
 }
 
 std::wstring ChildTexts(HWND window) {

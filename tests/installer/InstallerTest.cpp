@@ -221,56 +221,23 @@ void WriteSetting(const wchar_t* key, const wchar_t* value) {
   WritePrivateProfileStringW(L"sys", key, value, (InstallFolder() + L"config.ini").c_str());
 }
 
-void RemoveTree(const std::wstring& folder) {
-  std::wstring from = folder.substr(0, folder.size() - 1);
-  from.push_back(L'\0');
-  SHFILEOPSTRUCTW operation = {};
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-  SHFileOperationW(&operation);
-}
-
 const wchar_t* const kProgramFiles[] = {L"Motavo.exe",     L"Novaleap.exe",     L"Facadix.dll",
                                         L"xp.skin",        L"Motavo.chm",       L"Img\\Car.jpg",
                                         L"Source\\ad.gif", L"Source\\login.jpg"};
 
-std::wstring TextOf(HWND window) {
-  wchar_t text[512] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                      10000, nullptr);
-  return text;
-}
-
 // Waits for a visible top-level window of the process with this caption and
 // child, handling what is sent to this thread meanwhile.
 HWND WaitForWindow(HANDLE process, const std::wstring& caption, int child, DWORD timeoutMs) {
-  struct Search {
-    DWORD process;
-    const std::wstring* caption;
-    int child;
-    HWND found;
-  } search = {GetProcessId(process), &caption, child, nullptr};
+  HWND found = nullptr;
   auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!search.found && Clock::now() < until) {
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s->process || !IsWindowVisible(window) || !GetDlgItem(window, s->child))
-            return TRUE;
-          if (TextOf(window) != *s->caption) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.found || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) break;
+  while (Clock::now() < until) {
+    found = FindProcessWindow(GetProcessId(process), caption, child);
+    if (found || WaitForSingleObject(process, 0) == WAIT_OBJECT_0) break;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT);
   }
-  return search.found;
+  return found;
 }
 
 // Starts the program a shortcut names, in the shortcut's working folder, and
@@ -321,7 +288,7 @@ class InstallerTest : public testing::Test {
   }
   static void RemoveEverything() {
     for (const std::wstring& product : InstalledProducts()) Msiexec(L"/x " + product + L" /qn");
-    RemoveTree(InstallFolder());
+    RemoveFolderTree(InstallFolder());
   }
   static std::wstring Installed(const std::wstring& file) { return InstallFolder() + file; }
 };

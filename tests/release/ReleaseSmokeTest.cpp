@@ -52,14 +52,6 @@ bool RunSql(const std::wstring& database, const std::wstring& sql) {
   return ok;
 }
 
-std::wstring TextOf(HWND window) {
-  wchar_t buffer[512] = {};
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL,
-                      10000, &result);
-  return buffer;
-}
-
 struct Search {
   DWORD processId;
   std::wstring caption;
