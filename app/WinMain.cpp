@@ -1,4 +1,4 @@
-#include "app/Kaldo.h"
+#include "app/MotavoApp.h"
 
 // Motavo's entry point: the application object runs the whole program.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

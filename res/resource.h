@@ -9,7 +9,7 @@
 #define IDC_SET_BACKUP 1047
 #define IDC_SET_WEBLOGIN 1048
 
-// Login dialog and start-up (account/, app/Kaldo)
+// Login dialog and start-up (account/, app/MotavoApp)
 #define IDD_LOGIN 129
 #define IDC_LOGIN_ACCOUNT 1002
 #define IDC_LOGIN_REMEMBER 1003

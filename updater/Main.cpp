@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "updater/Novaleap.h"
+#include "updater/UpdaterApp.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   CUpdaterApp app;

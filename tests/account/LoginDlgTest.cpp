@@ -11,9 +11,9 @@
 
 #include "HttpDoubles.h"
 #include "TestSupport.h"
-#include "account/LoginDLG.h"
+#include "account/LoginDlg.h"
 #include "account/Password.h"
-#include "account/WSWrapper.h"
+#include "account/UserServiceClient.h"
 #include "res/resource.h"
 #include "win/Ini.h"
 #include "win/Text.h"

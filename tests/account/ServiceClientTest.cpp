@@ -10,7 +10,7 @@
 
 #include "HttpDoubles.h"
 #include "account/SoapWriter.h"
-#include "account/WSWrapper.h"
+#include "account/UserServiceClient.h"
 #include "win/Text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/SetSYS.h"
+#include "ui/main/SettingsDlg.h"
 #include "res/resource.h"
 #include "win/Ini.h"
 

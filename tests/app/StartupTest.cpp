@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "app/Kaldo.h"
+#include "app/MotavoApp.h"
 #include "win/Ini.h"
 #include "win/Paths.h"
 #include "win/Text.h"

@@ -11,7 +11,7 @@
 
 #include "../backup/BackupTestSupport.h"
 #include "TestSupport.h"
-#include "app/Kaldo.h"
+#include "app/MotavoApp.h"
 #include "win/Text.h"
 
 namespace {

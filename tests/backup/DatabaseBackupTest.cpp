@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "BackupTestSupport.h"
-#include "app/Kaldo.h"
+#include "app/MotavoApp.h"
 #include "data/DatabaseBackup.h"
 #include "win/Clock.h"
 #include "win/Ini.h"

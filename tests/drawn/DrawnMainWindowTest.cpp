@@ -10,7 +10,7 @@
 #include "DrawnTestSupport.h"
 #include "res/resource.h"
 #include "ui/controls/MenuEx.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 #include "win/Clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "DrawnTestSupport.h"
-#include "ui/controls/ExpTabCtl.h"
+#include "ui/controls/HoverTabCtrl.h"
 
 namespace {
 constexpr COLORREF kMarker = RGB(1, 2, 3);

@@ -7,10 +7,10 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/AddFuel.h"
-#include "ui/editors/AddService.h"
-#include "ui/editors/Cost.h"
-#include "ui/editors/Setclock.h"
+#include "ui/editors/FuelDlg.h"
+#include "ui/editors/ServiceCenterDlg.h"
+#include "ui/editors/PaymentDlg.h"
+#include "ui/editors/ReminderDlg.h"
 #include "win/Text.h"
 
 namespace {

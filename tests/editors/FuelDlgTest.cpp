@@ -4,7 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/AddFuel.h"
+#include "ui/editors/FuelDlg.h"
 
 namespace {
 class FuelDlgTest : public EditorTest {

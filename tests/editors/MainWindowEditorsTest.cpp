@@ -6,7 +6,7 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 #include "win/Text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/Cost.h"
+#include "ui/editors/PaymentDlg.h"
 
 namespace {
 class PaymentDlgTest : public EditorTest {

@@ -4,7 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/Setclock.h"
+#include "ui/editors/ReminderDlg.h"
 
 namespace {
 class ReminderDlgTest : public EditorTest {

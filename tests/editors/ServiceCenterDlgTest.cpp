@@ -2,7 +2,7 @@
 
 #include "EditorTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/AddService.h"
+#include "ui/editors/ServiceCenterDlg.h"
 
 namespace {
 class ServiceCenterDlgTest : public EditorTest {

@@ -9,9 +9,9 @@
 #include "main/OpenMainWindow.h"
 #include "MainTestSupport.h"
 #include "res/resource.h"
-#include "ui/main/ChangeOdo.h"
-#include "ui/main/CheckClock.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/OdometerDlg.h"
+#include "ui/main/ReminderListDlg.h"
+#include "ui/main/MainDlg.h"
 #include "win/Clock.h"
 #include "win/Ini.h"
 

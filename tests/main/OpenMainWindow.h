@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "main/MainTestSupport.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 
 inline std::unique_ptr<CMainDlg> OpenMainWindow(ProgramFolder& program, int userId) {
   auto window = std::make_unique<CMainDlg>();

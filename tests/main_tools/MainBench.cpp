@@ -18,7 +18,7 @@
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/main/FuelListColumn.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 #include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
 #include "win/Clock.h"

@@ -12,7 +12,7 @@
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
 #include "res/resource.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 
 namespace {
 bool g_expand = false;

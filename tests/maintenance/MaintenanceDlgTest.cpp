@@ -8,8 +8,8 @@
 #include "MaintenanceTestSupport.h"
 #include "drawn/DrawnTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/NewDlg.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/editors/MaintenanceDlg.h"
+#include "ui/main/MainDlg.h"
 
 namespace {
 

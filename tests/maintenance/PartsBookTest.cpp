@@ -4,8 +4,8 @@
 
 #include "MaintenanceTestSupport.h"
 #include "res/resource.h"
-#include "ui/editors/NewPart.h"
-#include "ui/editors/PartDlg.h"
+#include "ui/editors/PartInfoDlg.h"
+#include "ui/editors/PartSelectDlg.h"
 #include "ui/editors/RecordEditors.h"
 #include "win/Text.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/SetSYS.h"
+#include "ui/main/SettingsDlg.h"
 #include "skin/Facadix.h"
 
 template <typename Function>

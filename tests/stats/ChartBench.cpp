@@ -17,7 +17,7 @@
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/controls/MSChart.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 #include "ui/stats/ChartFigures.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"

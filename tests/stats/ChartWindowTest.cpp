@@ -9,8 +9,8 @@
 #include "res/resource.h"
 #include "ui/controls/ChartGeometry.h"
 #include "ui/controls/MSChart.h"
-#include "ui/main/KaldoDlg.h"
-#include "ui/stats/MyChart.h"
+#include "ui/main/MainDlg.h"
+#include "ui/stats/ChartDlg.h"
 #include "win/Clock.h"
 
 namespace {

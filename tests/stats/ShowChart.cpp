@@ -16,7 +16,7 @@
 #include "data/CarDatabase.h"
 #include "main_tools/SeedProgram.h"
 #include "res/resource.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/main/MainDlg.h"
 #include "ui/main/RecordExport.h"
 #include "win/Clock.h"
 

@@ -8,11 +8,11 @@
 
 #include "main/OpenMainWindow.h"
 #include "TestSupport.h"
-#include "app/AboutDlg.h"
+#include "ui/main/AboutDlg.h"
 #include "main/MainTestSupport.h"
 #include "res/resource.h"
-#include "ui/controls/WebADDLG.h"
-#include "ui/main/KaldoDlg.h"
+#include "ui/controls/WebAdDlg.h"
+#include "ui/main/MainDlg.h"
 #include "win/Strings.h"
 #include "win/Text.h"
 

@@ -1,11 +1,11 @@
 #include "ui/editors/RecordEditors.h"
 
-#include "ui/editors/AddFuel.h"
-#include "ui/editors/AddService.h"
-#include "ui/editors/Cost.h"
-#include "ui/editors/NewDlg.h"
-#include "ui/editors/NewPart.h"
-#include "ui/editors/Setclock.h"
+#include "ui/editors/FuelDlg.h"
+#include "ui/editors/ServiceCenterDlg.h"
+#include "ui/editors/PaymentDlg.h"
+#include "ui/editors/MaintenanceDlg.h"
+#include "ui/editors/PartInfoDlg.h"
+#include "ui/editors/ReminderDlg.h"
 
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {

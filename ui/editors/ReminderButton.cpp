@@ -1,6 +1,6 @@
 #include "ui/editors/ReminderButton.h"
 
-#include "ui/editors/Setclock.h"
+#include "ui/editors/ReminderDlg.h"
 
 void OpenReminderEditor(HWND owner, CCarDatabase& database, int carId) {
   CReminderDlg reminder(owner, database);
