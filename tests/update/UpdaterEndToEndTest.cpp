@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "StandInSite.h"
+#include "ServiceUnderTest.h"
 #include "TestSupport.h"
 #include "UpdaterDriver.h"
 #include "updater/FileHash.h"
@@ -96,7 +96,7 @@ class UpdaterTest : public testing::Test {
     EXPECT_FALSE(FileExists(Program(L"Kit.dll.upg")));
   }
 
-  StandInSite m_site;
+  ServiceUnderTest m_site;
   TempFolder m_folder{L"novaleap"};
   std::string m_timelines;
 };

@@ -3,10 +3,10 @@
 // addresses and its data folder, which the tests fill with manifests and files.
 #include <string>
 
-class StandInSite {
+class ServiceUnderTest {
  public:
   // Reads the port the fixture wrote.
-  StandInSite();
+  ServiceUnderTest();
   bool Running() const { return m_port != 0; }
   // "http://127.0.0.1:PORT/update/" + path.
   std::wstring Url(const std::wstring& path) const;
