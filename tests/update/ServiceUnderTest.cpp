@@ -27,8 +27,8 @@ ServiceUnderTest::ServiceUnderTest() {
   m_securePort = std::atoi(ReadFileBytes(state + L"https-port").c_str());
 }
 
-std::wstring ServiceUnderTest::Url(const std::wstring& path) const {
-  return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/update/" + path;
+std::wstring ServiceUnderTest::Url(const std::wstring& path, int port) const {
+  return L"http://127.0.0.1:" + std::to_wstring(port ? port : m_port) + L"/update/" + path;
 }
 
 std::wstring ServiceUnderTest::SecureUrl(const std::wstring& path) const {
