@@ -101,15 +101,33 @@ int CToJudge::FetchManifest() {
   // Whatever body arrives is kept, error pages included: it then reads as no
   // manifest, whose version is the oldest.
   std::wstring manifest = m_tempFolder + kManifestFile;
+  bool whole = false;
   {
     std::unique_ptr<std::FILE, FileCloser> file(_wfopen(manifest.c_str(), L"wb"));
     if (!file) return 1;
     char piece[kReadPieceBytes];
     DWORD got = 0;
-    while (InternetReadFile(request.Get(), piece, sizeof(piece), &got) && got > 0)
+    unsigned long long received = 0;
+    BOOL read = FALSE;
+    while ((read = InternetReadFile(request.Get(), piece, sizeof(piece), &got)) && got > 0) {
       std::fwrite(piece, 1, got, file.get());
+      received += got;
+    }
+    // A connection that drops early ends the reads as if the answer were
+    // complete; a list of files cut short would read as a shorter list.
+    wchar_t length[32] = {};
+    DWORD size = sizeof(length);
+    unsigned long long announced =
+        HttpQueryInfoW(request.Get(), HTTP_QUERY_CONTENT_LENGTH, length, &size, nullptr)
+            ? _wcstoui64(length, nullptr, 10)
+            : 0;
+    whole = read && received >= announced;
   }
   request.Reset();
+  if (!whole) {
+    DeleteFileW(manifest.c_str());
+    return 1;
+  }
 
   m_remoteVersion = ReadProfileText(m_section, L"VERSION", L"1.0.0.0", kVersionBytes, manifest);
   return CompareVersion(m_remoteVersion, m_localVersion);
