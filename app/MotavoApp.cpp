@@ -41,6 +41,10 @@ std::wstring AskOnlineService(const std::wstring& userName, const std::wstring& 
 
 }  // namespace
 
+CMotavoApp::CMotavoApp() : m_previousReporter(SetDataReporter(&m_reporter)) {}
+
+CMotavoApp::~CMotavoApp() { SetDataReporter(m_previousReporter); }
+
 int CMotavoApp::Run() {
   int exitCode = 0;
   if (InitSockets()) {

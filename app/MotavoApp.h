@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/MessageBoxReporter.h"
 #include "win/Paths.h"
 
 // The working directory, with a trailing backslash.
@@ -15,8 +16,9 @@ bool CanWriteInFolder(const std::wstring& folder);
 
 class CMotavoApp {
  public:
-  CMotavoApp() = default;
-  virtual ~CMotavoApp() = default;
+  // The data layer reports through this object's message boxes while it lives.
+  CMotavoApp();
+  virtual ~CMotavoApp();
   CMotavoApp(const CMotavoApp&) = delete;
   CMotavoApp& operator=(const CMotavoApp&) = delete;
 
@@ -45,6 +47,8 @@ class CMotavoApp {
   HMODULE SkinLibrary() const { return m_skinLibrary; }
 
  private:
+  MessageBoxReporter m_reporter;
+  DataReporter* m_previousReporter = nullptr;
   HMODULE m_skinLibrary = nullptr;
   bool m_socketsStarted = false;
   bool m_oleStarted = false;

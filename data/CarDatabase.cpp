@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/DataReporter.h"
 #include "sqlite3.h"
-#include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -55,7 +55,7 @@ void ResultTable::InsertColumn(int column, const std::wstring& header,
 CCarDatabase::CCarDatabase(std::wstring folder) : m_path(std::move(folder) + kDatabaseFileName) {}
 
 void CCarDatabase::Fail() {
-  ShowMessage(nullptr, FromGbk(sqlite3_errmsg(m_db)), MB_OK | MB_ICONERROR);
+  DataReports().ReportDatabaseError(FromGbk(sqlite3_errmsg(m_db)));
   Close();
 }
 
@@ -70,7 +70,7 @@ void CCarDatabase::Open() {
 void CCarDatabase::Close() {
   if (!m_db) return;
   if (sqlite3_close(m_db) != SQLITE_OK)
-    ShowMessage(nullptr, FromGbk(sqlite3_errmsg(m_db)), MB_OK | MB_ICONERROR);
+    DataReports().ReportDatabaseError(FromGbk(sqlite3_errmsg(m_db)));
   m_db = nullptr;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/CarDatabase.h"
+#include "data/DataReporter.h"
 #include "sqlite3.h"
-#include "win/MessageBox.h"
 #include "win/Text.h"
 
 struct CDatabaseBackup::Failure {
@@ -188,7 +188,7 @@ CDatabaseBackup::CopyResult CDatabaseBackup::TakeDailyCopy(const CalendarDate& t
     std::wstring text = L"数据备份失败：" + failure.what + L"\n" + failure.where;
     if (!failure.detail.empty()) text += L"\n(" + failure.detail + L")";
     text += L"\n\n数据库文件和已有的备份副本都没有改动。";
-    ShowMessage(nullptr, text, MB_OK | MB_ICONWARNING);
+    DataReports().ReportWarning(text);
     return CopyResult::Failed;
   };
   if (!IsFolder(folder) && !CreateDirectoryW(folder.c_str(), nullptr)) {
@@ -272,14 +272,13 @@ CDatabaseBackup::RecoveryResult CDatabaseBackup::RecoverIfDamaged(const Calendar
                           DayText(*BackupCopyDate(good)) + L" 的备份副本恢复：\n" + folder + good +
                           L"\n\n是否恢复？\n单击“是”恢复，损坏的文件另存为：\n" + damagedName +
                           L"\n单击“否”不恢复，照常启动。";
-  if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONWARNING) != IDYES)
-    return RecoveryResult::Declined;
+  if (!DataReports().AskYesNo(question)) return RecoveryResult::Declined;
   Failure failure;
   if (!RestoreCopy(folder + good, damagedName, failure)) {
     std::wstring text = L"数据恢复失败：" + failure.what + L"\n" + failure.where;
     if (!failure.detail.empty()) text += L"\n(" + failure.detail + L")";
     text += L"\n\n数据库文件 database.db 没有改动。";
-    ShowMessage(nullptr, text, MB_OK | MB_ICONWARNING);
+    DataReports().ReportWarning(text);
     return RecoveryResult::Failed;
   }
   return RecoveryResult::Restored;

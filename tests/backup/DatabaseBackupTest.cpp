@@ -11,6 +11,7 @@
 
 #include "BackupTestSupport.h"
 #include "app/MotavoApp.h"
+#include "data/DataReporter.h"
 #include "data/DatabaseBackup.h"
 #include "win/Clock.h"
 #include "win/Ini.h"
@@ -182,6 +183,8 @@ TEST_F(DatabaseBackupTest, ADamagedDatabaseIsOfferedTheNewestGoodCopy) {
   } cases[] = {
       {"是 restores", IDYES, RecoveryResult::Restored},
       {"否 leaves it", IDNO, RecoveryResult::Declined},
+      // Without a reporter the question is never shown and counts as no.
+      {"nobody to ask leaves it", 0, RecoveryResult::Declined},
   };
   std::wstring damagedName = DamagedDatabaseName(kDay, kTime);
   for (const Case& c : cases) {
@@ -204,12 +207,19 @@ TEST_F(DatabaseBackupTest, ADamagedDatabaseIsOfferedTheNewestGoodCopy) {
     std::string damaged = ReadFileBytes(program.Database());
 
     MessageRecorder recorder(c.answer);
-    EXPECT_EQ(backup.RecoverIfDamaged(kDay, kTime), c.result);
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    const MessageRecord& question = recorder.Messages()[0];
-    EXPECT_EQ(question.type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
-    EXPECT_TRUE(Contains(question.text, L"2026-03-02")) << ToUtf8(question.text);
-    EXPECT_TRUE(Contains(question.text, damagedName)) << ToUtf8(question.text);
+    if (c.answer == 0) {
+      DataReporter* reporter = SetDataReporter(nullptr);
+      EXPECT_EQ(backup.RecoverIfDamaged(kDay, kTime), c.result);
+      SetDataReporter(reporter);
+      EXPECT_TRUE(recorder.Messages().empty());
+    } else {
+      EXPECT_EQ(backup.RecoverIfDamaged(kDay, kTime), c.result);
+      ASSERT_EQ(recorder.Messages().size(), 1u);
+      const MessageRecord& question = recorder.Messages()[0];
+      EXPECT_EQ(question.type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+      EXPECT_TRUE(Contains(question.text, L"2026-03-02")) << ToUtf8(question.text);
+      EXPECT_TRUE(Contains(question.text, damagedName)) << ToUtf8(question.text);
+    }
 
     std::wstring keptAside = program.Path() + damagedName;
     if (c.answer == IDYES) {

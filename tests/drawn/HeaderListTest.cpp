@@ -38,6 +38,7 @@ class ListTest : public testing::Test {
     RECT rect = {10, 10, 410, 210};
     EXPECT_TRUE(m_list.Create(m_parent.Handle(), 500, rect,
                               WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL));
+    m_list.GetHeaderCtrl().LoadPictures({IDB_HEADER_BACK, IDB_HEADER_UP, IDB_HEADER_DOWN});
     m_parent.SetHandler([this](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
       return message == WM_NOTIFY && m_list.OnNotify(*reinterpret_cast<NMHDR*>(lParam), result);
     });
@@ -236,6 +237,7 @@ class ListForm : public CDialog {
  protected:
   bool OnInit() override {
     m_attached = m_parts.Attach(Item(IDC_TEST_LIST));
+    m_parts.GetHeaderCtrl().LoadPictures({IDB_HEADER_BACK, IDB_HEADER_UP, IDB_HEADER_DOWN});
     AddColumn(Item(IDC_TEST_LIST), 0, L"配件名称", 90);
     return true;
   }

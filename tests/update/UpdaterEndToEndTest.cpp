@@ -402,7 +402,7 @@ TEST_F(UpdaterTest, BarMovesAndDialogAnswersDuringASlowDownload) {
               run.progressSeen.size(), run.slowestAnswerMs);
 }
 
-// A benchmark, run by tests/update/benchmark.sh: a 50 MB download through the
+// A benchmark, run by tests/tools/UpdateBenchmark.sh: a 50 MB download through the
 // updater, timed from pressing Update to the end of the run.
 TEST_F(UpdaterTest, DISABLED_LargeDownload) {
   std::string big(50u * 1024 * 1024, '\0');

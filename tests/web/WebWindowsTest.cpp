@@ -70,7 +70,7 @@ std::string SolidBmp(int width, int height) {
 TEST(AdvertisementPanel, IsABorderlessChildShowingTheAdvertisementPage) {
   HWND host = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
                               nullptr, nullptr);
-  CWebAdDlg hosted(host);
+  CWebAdDlg hosted(host, IDD_WEB_AD, IDC_WEB_AD_BROWSER);
   ASSERT_TRUE(hosted.Create());
   HWND window = hosted.Handle();
   LONG style = GetWindowLongW(window, GWL_STYLE);

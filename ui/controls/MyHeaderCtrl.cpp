@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "res/resource.h"
-
 namespace {
 constexpr UINT_PTR kSubclassId = 0x4844;  // "HD"
 constexpr int kTextMargin = 5;
@@ -85,18 +83,28 @@ CMyHeaderCtrl::CMyHeaderCtrl()
       m_frame(GetSysColor(COLOR_WINDOWFRAME)),
       m_darkShadow(GetSysColor(COLOR_3DDKSHADOW)),
       m_light(GetSysColor(COLOR_3DLIGHT)),
-      m_background(GetSysColorBrush(COLOR_BTNHIGHLIGHT)) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  m_captionPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_HEADER_BACK));
-  m_upPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_HEADER_UP));
-  m_downPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_HEADER_DOWN));
-}
+      m_background(GetSysColorBrush(COLOR_BTNHIGHLIGHT)) {}
 
 CMyHeaderCtrl::~CMyHeaderCtrl() {
   Detach();
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_font), static_cast<HGDIOBJ>(m_captionPicture),
-                         static_cast<HGDIOBJ>(m_upPicture), static_cast<HGDIOBJ>(m_downPicture)})
-    if (object) DeleteObject(object);
+  DeletePictures();
+  if (m_font) DeleteObject(m_font);
+}
+
+void CMyHeaderCtrl::DeletePictures() {
+  for (HBITMAP* picture : {&m_captionPicture, &m_upPicture, &m_downPicture}) {
+    if (*picture) DeleteObject(*picture);
+    *picture = nullptr;
+  }
+}
+
+void CMyHeaderCtrl::LoadPictures(const HeaderPictureIds& ids) {
+  DeletePictures();
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  m_captionPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(ids.caption));
+  m_upPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(ids.up));
+  m_downPicture = LoadBitmapW(instance, MAKEINTRESOURCEW(ids.down));
+  if (m_header) InvalidateRect(m_header, nullptr, TRUE);
 }
 
 bool CMyHeaderCtrl::Attach(HWND header) {

@@ -2,7 +2,9 @@
 // The column header of Motavo's record lists, drawn by the program: every
 // caption sits on a blue gradient picture in white text, the sorted column
 // carries an orange triangle at its right end, a pressed caption looks
-// sunken. It keeps the sort state of each column.
+// sunken. It keeps the sort state of each column. The pictures are the
+// program's bitmaps, named by the caller (LoadPictures); without them the
+// captions are drawn on the plain face.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,6 +15,14 @@
 // above 2 (a Chinese menu font, for one), else Tahoma when it is installed,
 // else MS Sans Serif.
 std::wstring HeaderFontFace(const LOGFONTW& menuFont, bool tahomaInstalled);
+
+// Bitmap resources of the program file: the caption background, and the
+// sort triangles pointing up and down.
+struct HeaderPictureIds {
+  UINT caption;
+  UINT up;
+  UINT down;
+};
 
 class CMyHeaderCtrl {
  public:
@@ -25,6 +35,8 @@ class CMyHeaderCtrl {
   bool Attach(HWND header);
   void Detach();
   HWND Window() const { return m_header; }
+  // Loads the pictures from the program file, in place of any loaded before.
+  void LoadPictures(const HeaderPictureIds& ids);
 
   // column < 0 clears every state (no redraw). Otherwise the column becomes
   // ascending (+1) or descending (-1), replacing the others unless add is
@@ -50,6 +62,7 @@ class CMyHeaderCtrl {
   void PaintInto(HDC dc, const RECT& client);
   int CaptionUnderCursor() const;
   void DrawCaptionContent(HDC dc, int column, RECT content);
+  void DeletePictures();
 
   HWND m_header = nullptr;
   std::map<int, int> m_sortStates;

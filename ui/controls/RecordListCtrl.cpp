@@ -1,9 +1,11 @@
 #include "ui/controls/RecordListCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "ui/controls/RecordOrder.h"
+#include "win/Text.h"
 
 void CRecordListCtrl::ResetOrder() {
   m_recordAscending = true;
@@ -12,9 +14,9 @@ void CRecordListCtrl::ResetOrder() {
   GetHeaderCtrl().SetSortColumn(-1, true, false);
 }
 
-void CRecordListCtrl::SetRecords(ResultTable table) {
-  m_records = std::move(table);
-  m_order.resize(static_cast<std::size_t>(m_records.Rows()));
+void CRecordListCtrl::SetRecords(std::unique_ptr<RecordRows> rows) {
+  m_records = std::move(rows);
+  m_order.resize(m_records ? static_cast<std::size_t>(m_records->Rows()) : 0);
   for (std::size_t row = 0; row < m_order.size(); ++row) m_order[row] = static_cast<int>(row);
   ResetOrder();
   ListView_SetItemCountEx(Window(), static_cast<int>(m_order.size()), LVSICF_NOSCROLL);
@@ -22,7 +24,7 @@ void CRecordListCtrl::SetRecords(ResultTable table) {
 
 void CRecordListCtrl::ClearRecords() {
   ListView_SetItemCountEx(Window(), 0, 0);
-  m_records = ResultTable();
+  m_records.reset();
   m_order.clear();
   ResetOrder();
 }
@@ -38,7 +40,8 @@ int CRecordListCtrl::RowAt(int index) const {
 
 int CRecordListCtrl::SelectedRecordID() const {
   int row = RowAt(SelectedIndex());
-  return row < 0 ? 0 : m_records.Integer(row, 0);
+  const char* id = row < 0 ? nullptr : m_records->Cell(row, 0);
+  return id ? std::atoi(id) : 0;
 }
 
 void CRecordListCtrl::DeleteItem(int index) {
@@ -57,7 +60,7 @@ void CRecordListCtrl::SortByRecordOrder(int column) {
   }
   int selectedRow = RowAt(SelectedIndex());
   auto cell = [this, column](int row) {
-    const char* text = m_records.Cell(row, column);  // nullptr past the last column
+    const char* text = m_records->Cell(row, column);  // nullptr past the last column
     return std::string(text ? text : "");
   };
   // Equal rows keep their previous order.
@@ -81,7 +84,7 @@ void CRecordListCtrl::GetCellText(NMLVDISPINFOW& info) const {
   info.item.pszText[0] = L'\0';
   int row = RowAt(info.item.iItem);
   if (row < 0) return;
-  std::wstring text = m_records.Text(row, info.item.iSubItem);
+  std::wstring text = FromGbk(m_records->Cell(row, info.item.iSubItem));
   lstrcpynW(info.item.pszText, text.c_str(), info.item.cchTextMax);
 }
 

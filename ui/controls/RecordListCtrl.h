@@ -1,22 +1,22 @@
 #pragma once
-// The main window's record list: a virtual list (the rows stay in the query's
-// result table and are drawn on demand, so thousands of records show at once)
+// The main window's record list: a virtual list (the rows stay with the
+// caller's RecordRows and are drawn on demand, so thousands of records show at once)
 // with the drawn header. A click on a column caption orders the rows by the
 // record order (CompareRows: first click ascending, then alternating) and then
 // runs the header's own column-click step, so the triangle points down while
 // the rows ascend.
+#include <memory>
 #include <vector>
 
-#include "data/CarDatabase.h"
 #include "ui/controls/MyListCtrl.h"
+#include "ui/controls/RecordRows.h"
 
 class CRecordListCtrl : public CMyListCtrl {
  public:
   // Shows the rows of a query in result order; the caller has made the
   // columns. The record order and the header's arrow start afresh.
-  void SetRecords(ResultTable table);
+  void SetRecords(std::unique_ptr<RecordRows> rows);
   void ClearRecords();
-  const ResultTable& Records() const { return m_records; }
 
   int SelectedIndex() const;  // display position of the selected row, or -1
   // The ID (first cell) of the selected row's record; 0 when none.
@@ -37,7 +37,8 @@ class CRecordListCtrl : public CMyListCtrl {
   void GetCellText(NMLVDISPINFOW& info) const;
   void ResetOrder();
 
-  ResultTable m_records;
+  // Read only through m_order's rows, which are none while it is null.
+  std::unique_ptr<RecordRows> m_records;
   std::vector<int> m_order;  // display position -> result row
   bool m_recordAscending = true;
   int m_recordColumn = -1;  // none

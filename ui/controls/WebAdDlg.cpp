@@ -1,12 +1,13 @@
 #include "ui/controls/WebAdDlg.h"
 
-#include "res/resource.h"
-
 #ifndef MOTAVO_AD_PAGE
 #define MOTAVO_AD_PAGE L"http://127.0.0.1:8765/views/client/ad.htm"
 #endif
 
-CWebAdDlg::CWebAdDlg(HWND parent) : CDialog(IDD_WEB_AD, parent), m_address(MOTAVO_AD_PAGE) {}
+CWebAdDlg::CWebAdDlg(HWND parent, UINT templateId, int browserPlaceholderId)
+    : CDialog(templateId, parent),
+      m_browserPlaceholderId(browserPlaceholderId),
+      m_address(MOTAVO_AD_PAGE) {}
 
 CWebAdDlg::~CWebAdDlg() {
   // Destroyed here, while the derived object still handles its last messages.
@@ -14,7 +15,7 @@ CWebAdDlg::~CWebAdDlg() {
 }
 
 bool CWebAdDlg::OnInit() {
-  m_browser.CreateInPlaceOf(Item(IDC_WEB_AD_BROWSER));
+  m_browser.CreateInPlaceOf(Item(m_browserPlaceholderId));
   // Without the automation interface the page still shows, with the
   // browser's own border and scroll bars.
   if (IWebBrowser2* browser = m_browser.Automation()) {

@@ -2,7 +2,8 @@
 // The advertisement panel: a borderless child window that shows the maker's
 // advertisement page in an embedded browser, without border or scroll bars.
 // Its owner creates it inside a placeholder of its own and decides when it
-// is visible.
+// is visible. The owner names the panel's template: a child dialog holding
+// one placeholder control, which the browser replaces.
 #include <string>
 
 #include "ui/controls/WebBrowser2.h"
@@ -11,7 +12,7 @@
 
 class CWebAdDlg : public CDialog {
  public:
-  explicit CWebAdDlg(HWND parent);
+  CWebAdDlg(HWND parent, UINT templateId, int browserPlaceholderId);
   ~CWebAdDlg() override;
 
   // The page the panel shows; the build setting unless a caller sets another
@@ -25,6 +26,7 @@ class CWebAdDlg : public CDialog {
   void OnCancel() override {}
 
  private:
+  int m_browserPlaceholderId;
   std::wstring m_address;
   // Declared before the browser so that it outlives the browser's last call.
   CWebHostHandler m_handler;

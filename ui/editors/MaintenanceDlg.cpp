@@ -128,6 +128,7 @@ bool CMaintenanceDlg::OnInit() {
   if (odometer.Rows() > 0) m_odometerText = odometer.Text(0, 0);
   PartsListView(Item(IDC_MAINT_PART_LIST)).CreateColumns();
   m_partsList.Attach(Item(IDC_MAINT_PART_LIST));
+  m_partsList.GetHeaderCtrl().LoadPictures({IDB_HEADER_BACK, IDB_HEADER_UP, IDB_HEADER_DOWN});
   EnableWindow(Item(IDC_MAINT_REMOVE_PART), FALSE);
   if (m_editMode == 1) {
     LoadRecord();

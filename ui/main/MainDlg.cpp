@@ -25,6 +25,7 @@
 #include "ui/main/MainFigures.h"
 #include "ui/main/RecordExport.h"
 #include "ui/main/RecordTabs.h"
+#include "ui/main/ResultTableRows.h"
 #include "ui/stats/ChartDlg.h"
 #include "update/VersionCheck.h"
 #include "win/Clock.h"
@@ -146,6 +147,7 @@ bool CMainDlg::OnInit() {
     m_digitBitmaps[static_cast<std::size_t>(digit)] =
         LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_DIGIT_0 + digit));
   m_recordList.Attach(Item(IDC_MAIN_LIST));
+  m_recordList.GetHeaderCtrl().LoadPictures({IDB_HEADER_BACK, IDB_HEADER_UP, IDB_HEADER_DOWN});
   m_recordTabs.Attach(Item(IDC_MAIN_TABS));
   m_carPicture.Attach(Item(IDC_MAIN_PICTURE));
   m_adPicture.Attach(Item(IDC_MAIN_AD_PICTURE));
@@ -520,7 +522,7 @@ void CMainDlg::FillRecordList(ResultTable table) {
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, 100);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(m_listColumnCount - 1), 120);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  m_recordList.SetRecords(std::move(table));
+  m_recordList.SetRecords(std::make_unique<ResultTableRows>(std::move(table)));
 }
 
 void CMainDlg::ShowDefaultColumns(int tab) {
@@ -903,7 +905,8 @@ void CMainDlg::OnOnlineAnswer(bool accepted) {
   }
   // The web advertisement panel replaces the picture for the rest of the run.
   if (!m_adPanel) {
-    auto panel = std::make_unique<CWebAdDlg>(Item(IDC_MAIN_AD_PANEL));
+    auto panel = std::make_unique<CWebAdDlg>(Item(IDC_MAIN_AD_PANEL), IDD_WEB_AD,
+                                              IDC_WEB_AD_BROWSER);
     if (!panel->Create()) return;  // no panel: the picture stays
     SetWindowPos(panel->Handle(), nullptr, 0, 0, kAdPanelSize.width, kAdPanelSize.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);

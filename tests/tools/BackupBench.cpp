@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../main_tools/SeedProgram.h"
+#include "SeedProgram.h"
 #include "data/DatabaseBackup.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"

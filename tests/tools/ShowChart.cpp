@@ -13,8 +13,8 @@
 #include <cwchar>
 #include <string>
 
+#include "SeedProgram.h"
 #include "data/CarDatabase.h"
-#include "main_tools/SeedProgram.h"
 #include "res/resource.h"
 #include "ui/main/MainDlg.h"
 #include "ui/main/RecordExport.h"

@@ -19,7 +19,7 @@ void Copy(const std::wstring& from, const std::wstring& to) {
 }
 }  // namespace
 
-SeededProgram::SeededProgram() {
+SeededProgram::SeededProgram() : m_previousReporter(SetDataReporter(&m_reporter)) {
   wchar_t name[64];
   std::swprintf(name, 64, L"motavo-run-%lu\\", GetCurrentProcessId());
   m_path = GetTempFolder() + name;
@@ -39,6 +39,7 @@ SeededProgram::SeededProgram() {
 }
 
 SeededProgram::~SeededProgram() {
+  SetDataReporter(m_previousReporter);
   sqlite3_close(m_db);
   SetCurrentDirectoryW(GetTempFolder().c_str());
   std::wstring from = m_path + L'\0';

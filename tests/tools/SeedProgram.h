@@ -1,8 +1,11 @@
 #pragma once
 // A program folder for running the main window outside the test programs:
 // a copy of the delivered folder in a temporary folder, seeded with a user
-// "demo" and, if asked, a car with records.
+// "demo" and, if asked, a car with records. While it lives, the data layer's
+// reports show as Motavo's message boxes.
 #include <string>
+
+#include "app/MessageBoxReporter.h"
 
 struct sqlite3;
 
@@ -22,6 +25,8 @@ class SeededProgram {
 
  private:
   void Run(const std::string& sql);
+  MessageBoxReporter m_reporter;
+  DataReporter* m_previousReporter = nullptr;
   std::wstring m_path;
   sqlite3* m_db = nullptr;
   int m_user = -1;

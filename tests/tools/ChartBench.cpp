@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SeedProgram.h"
 #include "data/CarDatabase.h"
-#include "main_tools/SeedProgram.h"
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/controls/MSChart.h"

@@ -1,6 +1,6 @@
 // Opens the main window on a seeded copy of the program folder, for looking
 // at it (screenshots) while the login is not part of the program yet.
-//   main_show.exe [--no-car] [--records N] [--expand] [--tab N] [--seconds N]
+//   ShowMain.exe [--no-car] [--records N] [--expand] [--tab N] [--seconds N]
 // --records N: a car with N records of every kind instead of the example car.
 #include <windows.h>
 #include <commctrl.h>

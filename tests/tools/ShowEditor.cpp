@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <string>
 
-#include "../main_tools/SeedProgram.h"
+#include "SeedProgram.h"
 #include "data/CarDatabase.h"
 #include "ui/editors/RecordEditors.h"
 

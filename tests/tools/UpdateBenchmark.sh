@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: Novaleap downloading a 50 MB file from the maker's service, against
 # curl fetching the same file in the same run. Needs a built build/win64.
-#   tests/update/benchmark.sh [BUILD_DIR]
+#   tests/tools/UpdateBenchmark.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
