@@ -71,11 +71,12 @@ bool Post(const std::wstring& endpoint, const std::wstring& soapAction, const st
                         const_cast<char*>(body.data()), static_cast<DWORD>(body.size())))
     return false;
   if (HttpStatus(request.Get()) != HTTP_STATUS_OK) return false;
-  bool whole = ReadHttpBody(request.Get(), kReplyPieceBytes, [&reply](const char* bytes, DWORD size) {
+  // A failed read keeps what arrived, as the end of the answer does.
+  BodyEnd end = ReadHttpBody(request.Get(), kReplyPieceBytes, [&reply](const char* bytes, DWORD size) {
     reply.append(bytes, size);
     return reply.size() <= kLargestReply;
   });
-  return whole && !reply.empty();
+  return end != BodyEnd::Refused && !reply.empty();
 }
 
 ComPtr<IXMLDOMDocument2> CreateDocument() {

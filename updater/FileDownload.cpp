@@ -27,13 +27,6 @@ constexpr DWORD kOpenFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE
 
 HRESULT LastError() { return HRESULT_FROM_WIN32(GetLastError()); }
 
-std::uint64_t AnnouncedLength(HINTERNET request) {
-  wchar_t text[32] = {};
-  DWORD size = sizeof(text);
-  if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return 0;
-  return _wcstoui64(text, nullptr, 10);
-}
-
 ULONG Clamp32(std::uint64_t value) {
   return value > 0xFFFFFFFFull ? 0xFFFFFFFFul : static_cast<ULONG>(value);
 }
@@ -48,7 +41,7 @@ HRESULT DownloadToFile(const std::wstring& address, const std::wstring& path,
       InternetOpenUrlW(session.Get(), address.c_str(), nullptr, 0, kOpenFlags, 0));
   if (!request) return LastError();
   if (HttpStatus(request.Get()) >= kFirstHttpError) return INET_E_DOWNLOAD_FAILURE;
-  std::uint64_t total = AnnouncedLength(request.Get());
+  std::uint64_t total = HttpContentLength(request.Get());
 
   KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -61,12 +61,20 @@ DWORD HttpStatus(HINTERNET request) {
   return status;
 }
 
-bool ReadHttpBody(HINTERNET request, DWORD pieceBytes,
-                  const std::function<bool(const char* bytes, DWORD size)>& take) {
+unsigned long long HttpContentLength(HINTERNET request) {
+  wchar_t text[32] = {};
+  DWORD size = sizeof(text);
+  if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return 0;
+  return _wcstoui64(text, nullptr, 10);
+}
+
+BodyEnd ReadHttpBody(HINTERNET request, DWORD pieceBytes,
+                     const std::function<bool(const char* bytes, DWORD size)>& take) {
   std::vector<char> piece(pieceBytes);
-  DWORD got = 0;
-  while (InternetReadFile(request, piece.data(), pieceBytes, &got) && got > 0) {
-    if (!take(piece.data(), got)) return false;
+  for (;;) {
+    DWORD got = 0;
+    if (!InternetReadFile(request, piece.data(), pieceBytes, &got)) return BodyEnd::ReadFailed;
+    if (got == 0) return BodyEnd::Ended;
+    if (!take(piece.data(), got)) return BodyEnd::Refused;
   }
-  return true;
 }

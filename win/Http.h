@@ -46,9 +46,14 @@ InternetHandle OpenHttpRequest(HINTERNET connection, const wchar_t* verb,
 
 // The answer's HTTP status; 0 when the request has none.
 DWORD HttpStatus(HINTERNET request);
+// The length the answer's Content-Length announces; 0 when it has none.
+unsigned long long HttpContentLength(HINTERNET request);
 
+// How reading a body ended. A connection that drops early also reads as
+// Ended: compare what arrived with HttpContentLength to tell.
+enum class BodyEnd { Ended, ReadFailed, Refused };
 // Reads the answer's body in pieces of pieceBytes, handing each to take,
-// until the body ends or a read fails (what arrived stays taken) or take
-// returns false. False only when take refused a piece.
-bool ReadHttpBody(HINTERNET request, DWORD pieceBytes,
-                  const std::function<bool(const char* bytes, DWORD size)>& take);
+// until the body ends, a read fails or take returns false (Refused); what
+// arrived before stays taken.
+BodyEnd ReadHttpBody(HINTERNET request, DWORD pieceBytes,
+                     const std::function<bool(const char* bytes, DWORD size)>& take);
