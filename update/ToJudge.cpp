@@ -71,15 +71,26 @@ int CToJudge::FetchManifest() {
   // Whatever body arrives is kept, error pages included: it then reads as no
   // manifest, whose version is the oldest.
   std::wstring manifest = m_tempFolder + kManifestFile;
+  bool whole = false;
   {
     std::unique_ptr<std::FILE, FileCloser> file(_wfopen(manifest.c_str(), L"wb"));
     if (!file) return 1;
-    ReadHttpBody(request.Get(), kReadPieceBytes, [&file](const char* bytes, DWORD size) {
-      std::fwrite(bytes, 1, size, file.get());
-      return true;
-    });
+    unsigned long long received = 0;
+    BodyEnd end = ReadHttpBody(request.Get(), kReadPieceBytes,
+                               [&file, &received](const char* bytes, DWORD size) {
+                                 std::fwrite(bytes, 1, size, file.get());
+                                 received += size;
+                                 return true;
+                               });
+    // A connection that drops early ends the reads as if the answer were
+    // complete; a list of files cut short would read as a shorter list.
+    whole = end == BodyEnd::Ended && received >= HttpContentLength(request.Get());
   }
   request.Reset();
+  if (!whole) {
+    DeleteFileW(manifest.c_str());
+    return 1;
+  }
 
   m_remoteVersion = ReadProfileText(m_section, L"VERSION", L"1.0.0.0", kVersionBytes, manifest);
   return CompareVersion(m_remoteVersion, m_localVersion);

@@ -106,6 +106,13 @@ void AccountStore::SetPasswordHash(long long id, const std::string& hash) {
       {id, hash});
 }
 
+bool AccountStore::ReplacePasswordHash(long long id, const std::string& old, const std::string& hash) {
+  return Run("UPDATE accounts SET password_hash = $3, failed_logins = 0"
+             " WHERE id = $1 AND password_hash = $2",
+             {id, old, hash})
+             .changed == 1;
+}
+
 void AccountStore::RecordFailedLogin(long long id, int limit, long long lockUntil) {
   SqlResult counted =
       Run("UPDATE accounts SET failed_logins = failed_logins + 1 WHERE id = $1 RETURNING failed_logins",

@@ -30,6 +30,9 @@ class AccountStore {
   std::optional<Account> FindAccount(const std::string& name);
   // Also lifts a lock-out: a new password is a fresh start.
   void SetPasswordHash(long long id, const std::string& hash);
+  // Sets `hash` only while the stored one is still `old`, also clearing the
+  // failed-login count; false when another password was set meanwhile.
+  bool ReplacePasswordHash(long long id, const std::string& old, const std::string& hash);
   // Counts a wrong password; the `limit`-th in a row locks the account until `lockUntil`.
   void RecordFailedLogin(long long id, int limit, long long lockUntil);
   void ClearFailedLogins(long long id);

@@ -85,7 +85,19 @@ Site::Site(SiteConfig config, std::unique_ptr<Database> database, Clock clock)
       m_store(std::move(database)),
       m_mailer(m_config.smtpHost, m_config.smtpPort, m_config.mailFrom),
       m_clock(std::move(clock)),
-      m_cost{m_config.hashOps, m_config.hashMemoryKiB * 1024} {}
+      m_cost{m_config.hashOps, m_config.hashMemoryKiB * 1024},
+      m_hashSlots(static_cast<unsigned>(m_config.hashWorkers)),
+      m_verified(m_config.loginCacheMinutes * 60LL) {}
+
+std::string Site::Hashed(const std::string& password) {
+  ++m_hashRuns;
+  return m_hashSlots.Run([&] { return HashPassword(password, m_cost); });
+}
+
+PasswordMatch Site::Verified(const std::string& stored, const std::string& password) {
+  ++m_hashRuns;
+  return m_hashSlots.Run([&] { return VerifyPassword(stored, password, m_cost); });
+}
 
 void Site::Install(httplib::Server& server) {
   server.set_payload_max_length(kLargestSoapRequest);
@@ -163,15 +175,26 @@ std::string Site::Login(const std::string& name, const std::string& password) {
   long long now = m_clock();
   // A locked account is refused without looking at the password, so guessing stops.
   if (account->lockedUntil > now) return "0";
-  PasswordMatch match = VerifyPassword(account->passwordHash, password, m_cost);
-  if (match == PasswordMatch::No) {
-    m_store.RecordFailedLogin(account->id, kWrongPasswordsBeforeLock, now + kLockSeconds);
-    return "0";
-  }
-  if (match == PasswordMatch::YesButRehash)
-    m_store.SetPasswordHash(account->id, HashPassword(password, m_cost));
-  else
+  if (m_verified.Matches(*account, password, now)) {
     m_store.ClearFailedLogins(account->id);
+  } else {
+    PasswordMatch match = Verified(account->passwordHash, password);
+    if (match == PasswordMatch::No) {
+      m_verified.Forget(name);
+      m_store.RecordFailedLogin(account->id, kWrongPasswordsBeforeLock, now + kLockSeconds);
+      return "0";
+    }
+    bool current = true;
+    if (match == PasswordMatch::YesButRehash) {
+      // Only over the hash just verified: a password set meanwhile stays.
+      std::string hash = Hashed(password);
+      current = m_store.ReplacePasswordHash(account->id, account->passwordHash, hash);
+      account->passwordHash = hash;
+    } else {
+      m_store.ClearFailedLogins(account->id);
+    }
+    if (current) m_verified.Remember(*account, password, now);
+  }
   std::string key = RandomHex(16);
   m_store.AddLoginKey(Sha256Hex(key), account->id, now + m_config.loginKeyHours * 3600LL);
   return "1|" + key;
@@ -239,7 +262,7 @@ void Site::ServeRegister(const httplib::Request& request, httplib::Response& res
   if (password != Param(request, "password2")) return refuse("两次输入的密码不一致。");
   if (!form.email.empty() && !IsMailAddress(form.email))
     return refuse("电子邮箱地址不正确，请核对（也可以不填）。");
-  if (!m_store.CreateAccount(form.name, HashPassword(password, m_cost), form.email, now))
+  if (!m_store.CreateAccount(form.name, Hashed(password), form.email, now))
     return refuse("帐号名“" + form.name + "”已被注册，请换一个。");
   m_store.AddEvent("register", request.remote_addr, now);
   Send(response, 200,
@@ -300,7 +323,7 @@ void Site::ServeReset(const httplib::Request& request, httplib::Response& respon
   if (!FormTokenValid(request)) return refuse("页面已过期，请重新提交。");
   if (PasswordProblem p = CheckPassword(password); p != PasswordProblem::None) return refuse(Describe(p));
   if (password != Param(request, "password2")) return refuse("两次输入的密码不一致。");
-  std::string hash = HashPassword(password, m_cost);
+  std::string hash = Hashed(password);
   std::optional<long long> account = m_store.TakeResetToken(digest, now);
   if (!account) return Send(response, 200, MessagePage("链接已失效", gone));
   m_store.SetPasswordHash(*account, hash);

@@ -5,14 +5,17 @@
 // of instances may share one PostgreSQL database.
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "AccountStore.h"
+#include "HashSlots.h"
 #include "Mailer.h"
 #include "Secrets.h"
 #include "SiteConfig.h"
+#include "VerifiedLogins.h"
 
 namespace motavo {
 
@@ -29,6 +32,8 @@ class Site {
 
   // The login operation itself: "1|key", "0" or "2".
   std::string Login(const std::string& name, const std::string& password);
+  // Password hashes computed or verified with argon2id (or the former site's PBKDF2) so far.
+  long long PasswordHashRuns() const { return m_hashRuns.load(); }
 
  private:
   void Dispatch(const httplib::Request& request, httplib::Response& response);
@@ -44,12 +49,18 @@ class Site {
   std::string FormToken(const httplib::Request& request, httplib::Response& response);
   bool FormTokenValid(const httplib::Request& request);
   void Send(httplib::Response& response, int status, const std::string& html);
+  // Every password hash goes through the slots.
+  std::string Hashed(const std::string& password);
+  PasswordMatch Verified(const std::string& stored, const std::string& password);
 
   SiteConfig m_config;
   AccountStore m_store;
   Mailer m_mailer;
   Clock m_clock;
   HashCost m_cost;
+  HashSlots m_hashSlots;
+  VerifiedLogins m_verified;
+  std::atomic<long long> m_hashRuns{0};
 };
 
 // The path of a request, also when a client sent it through a proxy in absolute form.

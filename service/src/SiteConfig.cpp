@@ -44,6 +44,8 @@ bool Set(SiteConfig& c, std::string key, const std::string& value, std::string& 
       {"reset_mails_per_hour", {1, 100000, [&](long long v) { c.resetMailsPerHour = static_cast<int>(v); }}},
       {"threads", {1, 1024, [&](long long v) { c.threads = static_cast<int>(v); }}},
       {"hash_ops", {1, 100, [&](long long v) { c.hashOps = static_cast<unsigned long long>(v); }}},
+      {"hash_workers", {0, 256, [&](long long v) { c.hashWorkers = static_cast<int>(v); }}},
+      {"login_cache_minutes", {0, 24 * 60, [&](long long v) { c.loginCacheMinutes = static_cast<int>(v); }}},
       {"hash_memory_kib", {8, 4 * 1024 * 1024, [&](long long v) { c.hashMemoryKiB = static_cast<std::size_t>(v); }}},
   };
   if (auto t = texts.find(key); t != texts.end()) {

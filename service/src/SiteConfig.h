@@ -24,6 +24,8 @@ struct SiteConfig {
   int threads = 64;  // a kept-alive connection holds a thread while it is open
   unsigned long long hashOps = 2;
   std::size_t hashMemoryKiB = 19 * 1024;
+  int hashWorkers = 0;          // password hashes computed at once; 0: one per core
+  int loginCacheMinutes = 10;   // how long a verified login skips the hash; 0: never
 };
 
 // Reads `file` into `config`; false with a reason on an unknown key or a bad value.

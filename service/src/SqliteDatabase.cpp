@@ -1,12 +1,19 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 #include "Database.h"
 
 namespace motavo {
 namespace {
+
+// SQLite lets one connection write at a time and makes the others sleep and
+// try again, in steps of up to 100 ms: under many logins at once a few of them
+// waited a second. Writers of this process queue here instead, each going
+// the moment the one before is done.
+std::mutex g_writers;
 
 class SqliteConnection final : public Connection {
  public:
@@ -44,6 +51,9 @@ class SqliteConnection final : public Connection {
       else
         sqlite3_bind_null(statement, index);
     }
+    // Inside an explicit transaction the connection already holds the write lock.
+    std::unique_lock<std::mutex> writer(g_writers, std::defer_lock);
+    if (!sqlite3_stmt_readonly(statement) && sqlite3_get_autocommit(m_db)) writer.lock();
     SqlResult result;
     for (;;) {
       int step = sqlite3_step(statement);

@@ -120,6 +120,84 @@ TEST_P(SiteTest, FiveWrongPasswordsLockTheAccountForAMinute) {
   EXPECT_TRUE(IsAdmitted(Login("demo", "motavo123"))) << "the lock ends after a minute";
 }
 
+// A login verified a short while ago skips the password hash in the instance
+// that verified it; everything else about a login stays as it was. Each
+// scenario tells one account's story through two instances on one database,
+// and says for each login whether its instance ran a hash for it.
+TEST_P(SiteTest, RecentLoginsSkipTheHashButNoRule) {
+  struct Step {
+    int site;            // which of the two instances
+    const char* action;  // "login", "change" (a new password stored), "wait" (seconds)
+    std::string value;   // password or seconds
+    const char* reply;   // for a login: "1" admitted, "0" refused
+    bool hashed;         // for a login: whether the instance ran a hash
+  };
+  struct Scenario {
+    const char* name;
+    int cacheMinutes;
+    std::vector<Step> steps;
+  };
+  const std::string pw = "motavo123", other = "other12";
+  auto login = [](int site, const std::string& password, const char* reply, bool hashed) {
+    return Step{site, "login", password, reply, hashed};
+  };
+  auto wrong = [&](int site) { return login(site, "wrong12", "0", true); };
+  const Scenario scenarios[] = {
+      {"a second login skips the hash", 10, {login(0, pw, "1", true), login(0, pw, "1", false)}},
+      {"each instance keeps its own", 10,
+       {login(0, pw, "1", true), login(1, pw, "1", true), login(1, pw, "1", false)}},
+      {"the entry runs out after its lifetime", 10,
+       {login(0, pw, "1", true), {0, "wait", "599"}, login(0, pw, "1", false), {0, "wait", "2"},
+        login(0, pw, "1", true)}},
+      {"nothing is kept when the lifetime is 0", 0,
+       {login(0, pw, "1", true), login(0, pw, "1", true)}},
+      {"a wrong password drops the entry", 10,
+       {login(0, pw, "1", true), wrong(0), login(0, pw, "1", true)}},
+      {"a password stored by another instance ends the entry at once", 10,
+       {login(0, pw, "1", true), {1, "change", other}, login(0, pw, "0", true),
+        login(0, other, "1", true), login(0, other, "1", false)}},
+      {"a password stored by this instance ends the entry at once", 10,
+       {login(0, pw, "1", true), {0, "change", other}, login(0, pw, "0", true),
+        login(0, other, "1", true)}},
+      {"a lock set by another instance refuses the remembered password", 10,
+       {login(0, pw, "1", true), wrong(1), wrong(1), wrong(1), wrong(1), wrong(1),
+        login(0, pw, "0", false), {0, "wait", "61"}, login(0, pw, "1", false)}},
+      {"a remembered login clears the count of wrong passwords", 10,
+       {login(0, pw, "1", true), wrong(1), wrong(1), wrong(1), wrong(1), login(0, pw, "1", false),
+        wrong(1), login(1, pw, "1", true)}},
+  };
+  int index = 0;
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    SiteConfig config = Config();
+    config.loginCacheMinutes = scenario.cacheMinutes;
+    TestSite first(*m_database, config), second(*m_database, config);
+    TestSite* sites[] = {&first, &second};
+    std::string name = "cache" + std::to_string(index++);
+    AddAccount(name, pw);
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+      const Step& step = scenario.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      TestSite& site = *sites[step.site];
+      if (std::string(step.action) == "wait") {
+        first.Advance(std::stoll(step.value));
+        second.Advance(std::stoll(step.value));
+      } else if (std::string(step.action) == "change") {
+        site.Get().Store().SetPasswordHash(site.Get().Store().FindAccount(name)->id,
+                                HashPassword(step.value, HashCost{1, 64 * 1024}));
+      } else {
+        long long before = site.Get().PasswordHashRuns();
+        std::string reply = Login(name, step.value, &site);
+        if (std::string(step.reply) == "1")
+          EXPECT_TRUE(IsAdmitted(reply)) << reply;
+        else
+          EXPECT_EQ(reply, step.reply);
+        EXPECT_EQ(site.Get().PasswordHashRuns() - before, step.hashed ? 1 : 0);
+      }
+    }
+  }
+}
+
 TEST_P(SiteTest, SecretsAreNeitherStoredNorLoggedInClear) {
   AddAccount("demo", "motavo123");
   testing::internal::CaptureStdout();
@@ -284,6 +362,7 @@ TEST_P(SiteTest, ABurstOfRegistrationsFromOneAddressIsStopped) {
 
 TEST_P(SiteTest, ResetLinkWorksOnceWithinAnHour) {
   AddAccount("demo", "motavo123", "demo@example.com");
+  EXPECT_TRUE(IsAdmitted(Login("demo", "motavo123"))) << "the old password, remembered as verified";
   FormSession browser(m_site->Client());
   browser.Get("/register.html");
   std::string sent = browser.Post("/forgot.html", {{"name", "demo"}});
@@ -352,8 +431,13 @@ TEST_P(SiteTest, AccountsOfTheFormerTestSiteLogInAndMoveToArgon2) {
       "", m_site->Now()));
   EXPECT_EQ(Login("demo", "motavo12"), "0");
   EXPECT_TRUE(IsAdmitted(Login("demo", "motavo123")));
-  EXPECT_EQ(site.Store().FindAccount("demo")->passwordHash.rfind("$argon2id$", 0), 0u);
+  Account moved = *site.Store().FindAccount("demo");
+  EXPECT_EQ(moved.passwordHash.rfind("$argon2id$", 0), 0u);
   EXPECT_TRUE(IsAdmitted(Login("demo", "motavo123")));
+  // A rehash computed over a hash that was replaced meanwhile (a reset during
+  // the login) must not undo the reset.
+  EXPECT_FALSE(site.Store().ReplacePasswordHash(moved.id, "pbkdf2-sha256$00$00", "$argon2id$stale"));
+  EXPECT_EQ(site.Store().FindAccount("demo")->passwordHash, moved.passwordHash);
 }
 
 TEST_P(SiteTest, MigrationsRunOnceAndKeepTheData) {

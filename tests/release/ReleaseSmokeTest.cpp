@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "../update/StandInSite.h"
+#include "../update/ServiceUnderTest.h"
 #include "../update/UpdaterDriver.h"
 #include "TestSupport.h"
 #include "res/resource.h"
@@ -267,7 +267,7 @@ TEST_F(ReleaseSmokeTest, MotavoLogsInOfflineShowsTheCarAndEndsCleanly) {
 }
 
 TEST_F(ReleaseSmokeTest, NovaleapAsksItsQuestionAgainstTheSite) {
-  StandInSite site;
+  ServiceUnderTest site;
   ASSERT_TRUE(site.Running()) << "the update site fixture did not start";
   site.Publish(L"release/update.ini", "[Motavo]\r\nVERSION=1.0.0.1\r\nFILE0=" +
                                           ToUtf8(site.Url(L"release/Motavo.dat")) + "\r\n");

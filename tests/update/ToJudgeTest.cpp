@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "HttpDoubles.h"
-#include "StandInSite.h"
+#include "ServiceUnderTest.h"
 #include "TestSupport.h"
 #include "update/ToJudge.h"
 #include "win/Ini.h"
@@ -25,7 +25,7 @@ class ToJudgeTest : public testing::Test {
   }
   static std::wstring Manifest() { return GetTempFolder() + L"update.ini"; }
 
-  StandInSite m_site;
+  ServiceUnderTest m_site;
   TempFolder m_folder;
   ScopedWorkingDirectory m_cwd{m_folder.Path()};
 };

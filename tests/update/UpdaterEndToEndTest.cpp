@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "StandInSite.h"
+#include "CuttingProxy.h"
+#include "ServiceUnderTest.h"
 #include "TestSupport.h"
 #include "UpdaterDriver.h"
 #include "updater/FileHash.h"
@@ -79,6 +80,24 @@ class UpdaterTest : public testing::Test {
     return FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
            FileLine(1, L"Kit.dll", Sha256Hex(kNewKit));
   }
+  // Starts the program in the folder; true when it ran and ended well.
+  bool ProgramRuns(const std::wstring& name) {
+    std::wstring marker = Program(name.substr(0, name.find_last_of(L'.')) + L".started");
+    DeleteFileW(marker.c_str());
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + Program(name) + L"\"";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        m_folder.Path().c_str(), &startup, &process))
+      return false;
+    CloseHandle(process.hThread);
+    DWORD code = 1;
+    bool ended = WaitForSingleObject(process.hProcess, kProgramEndLimitMs) == WAIT_OBJECT_0 &&
+                 GetExitCodeProcess(process.hProcess, &code);
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    return ended && code == 0 && FileExists(marker);
+  }
   void Offer(const std::string& files) {
     Publish(L"update.ini", "[Motavo]\r\nVERSION=1.0.0.1\r\n" + files);
   }
@@ -96,7 +115,7 @@ class UpdaterTest : public testing::Test {
     EXPECT_FALSE(FileExists(Program(L"Kit.dll.upg")));
   }
 
-  StandInSite m_site;
+  ServiceUnderTest m_site;
   TempFolder m_folder{L"novaleap"};
   std::string m_timelines;
 };
@@ -207,6 +226,76 @@ TEST_F(UpdaterTest, FailedRunReplacesNothing) {
     }
     ExpectNothingReplaced(run);
     EXPECT_FALSE(FileExists(GetTempFolder() + L"Kit.dll")) << "nothing written outside";
+  }
+}
+
+// The line drops in the middle of the new program file: the relay in front of
+// the service passes the first part of its body, then ends the connection.
+TEST_F(UpdaterTest, ADownloadCutShortInstallsNothingAndARetrySucceeds) {
+  const std::string oldProgram = ReadFileBytes(Program(L"Motavo.exe"));
+  // A new build that still runs: the old one with more data after its image.
+  std::string newProgram = oldProgram;
+  for (std::size_t i = 0; i < 300u * 1024; ++i) newProgram += static_cast<char>(i * 7919 >> 5);
+  Publish(L"Motavo.exe", newProgram);
+  const std::size_t kPassed = 100 * 1024;
+  struct Drop {
+    const char* name;
+    CuttingProxy::Cut cut;
+    bool hashed;  // whether the manifest carries the file's hash
+  } drops[] = {
+      {"closed mid-file, hash in the manifest", CuttingProxy::Cut::Close, true},
+      {"closed mid-file, no hash", CuttingProxy::Cut::Close, false},
+      {"reset mid-file, hash in the manifest", CuttingProxy::Cut::Reset, true},
+      {"reset mid-file, no hash", CuttingProxy::Cut::Reset, false},
+  };
+  for (const Drop& c : drops) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(Manifest().c_str());
+    CuttingProxy relay(m_site.Port(), kPassed, c.cut);
+    std::string program = "FILE1=" + ToUtf8(m_site.Url(Case() + L"Motavo.exe", relay.Port())) + "\r\n";
+    if (c.hashed) program += "SHA256_1=" + Sha256Hex(newProgram) + "\r\n";
+    Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) + program);
+    UpdaterRun run = Run(UpdaterScript());
+    EXPECT_GE(relay.Cuts(), 1) << "the download was never cut";
+    ASSERT_EQ(run.messages.size(), 2u) << "the failure was not reported";
+    EXPECT_TRUE(StartsWith(run.messages[1], L"Download failed.  Error = 0x")) << ToUtf8(run.messages[1]);
+    ExpectNothingReplaced(run);
+    EXPECT_EQ(ReadFileBytes(Program(L"Motavo.exe")), oldProgram) << "the program was replaced";
+    EXPECT_FALSE(FileExists(Program(L"Motavo.exe.upg"))) << "the cut download was left behind";
+    EXPECT_TRUE(ProgramRuns(L"Motavo.exe")) << "the old program no longer starts";
+  }
+
+  DeleteFileW(Manifest().c_str());
+  Offer(FileLine(0, L"Motavo.dat", Sha256Hex(kNewData)) +
+        FileLine(1, L"Motavo.exe", Sha256Hex(newProgram)));
+  UpdaterRun retry = Run(UpdaterScript());
+  EXPECT_EQ(retry.buttonCaption, L"完成(&O)") << "the retry through the service's own address";
+  EXPECT_TRUE(ReadFileBytes(Program(L"Motavo.exe")) == newProgram) << "the new program was not installed";
+  EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kNewData);
+  EXPECT_EQ(Version(), "1.0.0.1");
+  EXPECT_TRUE(ProgramRuns(L"Motavo.exe")) << "the new program does not start";
+}
+
+// The line drops in the middle of update.ini, after its first file: a list
+// cut short reads like a shorter list, and would install part of the release
+// as the whole of it.
+TEST_F(UpdaterTest, AManifestCutShortOffersNothing) {
+  Offer(BothFiles());
+  std::string manifest = "[Motavo]\r\nVERSION=1.0.0.1\r\n" + BothFiles();
+  for (CuttingProxy::Cut cut : {CuttingProxy::Cut::Close, CuttingProxy::Cut::Reset}) {
+    SCOPED_TRACE(cut == CuttingProxy::Cut::Close ? "closed" : "reset");
+    DeleteFileW(Manifest().c_str());
+    CuttingProxy relay(m_site.Port(), manifest.find("FILE1="), cut);
+    WriteFileBytes(Program(L"config.ini"),
+                   "[sys]\r\nVersion=1.0.0.0\r\n[update]\r\nEXE=Motavo\r\nDownINIURL=" +
+                       ToUtf8(m_site.Url(Case() + L"update.ini", relay.Port())) + "\r\n");
+    UpdaterRun run = Run(UpdaterScript());
+    EXPECT_GE(relay.Cuts(), 1) << "the manifest was never cut";
+    EXPECT_TRUE(run.messages.empty()) << "an update was offered from half a manifest";
+    EXPECT_FALSE(run.dialogShown);
+    EXPECT_EQ(ReadFileBytes(Program(L"Motavo.dat")), kOldData);
+    EXPECT_EQ(ReadFileBytes(Program(L"Kit.dll")), kOldKit);
+    EXPECT_EQ(Version(), "1.0.0.0");
   }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StandInSite.h"
+#include "ServiceUnderTest.h"
 #include "TestSupport.h"
 #include "update/VersionCheck.h"
 #include "win/Ini.h"
@@ -31,7 +31,7 @@ class VersionCheckTest : public testing::Test {
     return started;
   }
 
-  StandInSite m_site;
+  ServiceUnderTest m_site;
   TempFolder m_folder;
   ScopedWorkingDirectory m_cwd{m_folder.Path()};
   HWND m_window = nullptr;

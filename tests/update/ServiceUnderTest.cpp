@@ -1,4 +1,4 @@
-#include "StandInSite.h"
+#include "ServiceUnderTest.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -19,7 +19,7 @@ std::wstring WindowsPath(const std::string& unixPath) {
 }
 }  // namespace
 
-StandInSite::StandInSite() {
+ServiceUnderTest::ServiceUnderTest() {
   std::wstring state = WindowsPath(UPDATE_SITE_STATE_DIR) + L"\\";
   m_data = state + L"data\\update\\";
   std::string port = ReadFileBytes(state + L"port");
@@ -27,15 +27,15 @@ StandInSite::StandInSite() {
   m_securePort = std::atoi(ReadFileBytes(state + L"https-port").c_str());
 }
 
-std::wstring StandInSite::Url(const std::wstring& path) const {
-  return L"http://127.0.0.1:" + std::to_wstring(m_port) + L"/update/" + path;
+std::wstring ServiceUnderTest::Url(const std::wstring& path, int port) const {
+  return L"http://127.0.0.1:" + std::to_wstring(port ? port : m_port) + L"/update/" + path;
 }
 
-std::wstring StandInSite::SecureUrl(const std::wstring& path) const {
+std::wstring ServiceUnderTest::SecureUrl(const std::wstring& path) const {
   return L"https://localhost:" + std::to_wstring(m_securePort) + L"/update/" + path;
 }
 
-void StandInSite::Publish(const std::wstring& path, const std::string& bytes) const {
+void ServiceUnderTest::Publish(const std::wstring& path, const std::string& bytes) const {
   std::wstring target = m_data + path;
   for (wchar_t& c : target)
     if (c == L'/') c = L'\\';

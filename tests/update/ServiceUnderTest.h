@@ -3,13 +3,15 @@
 // addresses and its data folder, which the tests fill with manifests and files.
 #include <string>
 
-class StandInSite {
+class ServiceUnderTest {
  public:
   // Reads the port the fixture wrote.
-  StandInSite();
+  ServiceUnderTest();
   bool Running() const { return m_port != 0; }
-  // "http://127.0.0.1:PORT/update/" + path.
-  std::wstring Url(const std::wstring& path) const;
+  int Port() const { return m_port; }  // plain HTTP
+  // "http://127.0.0.1:PORT/update/" + path; `port` 0 is the service's own, another
+  // one a relay's in front of it.
+  std::wstring Url(const std::wstring& path, int port = 0) const;
   // The same over HTTPS, from the instance whose certificate this machine
   // trusts for the run: "https://localhost:PORT/update/" + path.
   std::wstring SecureUrl(const std::wstring& path) const;
