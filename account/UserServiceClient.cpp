@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <msxml2.h>
 #include <oleauto.h>
-#include <wininet.h>
 
 #include <memory>
 
 #include "account/SoapWriter.h"
+#include "win/Http.h"
 #include "win/Text.h"
 
 namespace {
@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kError = "error";
 // Replies beyond this size are no login result; refused instead of read.
 constexpr DWORD kLargestReply = 1 << 20;
+constexpr DWORD kReplyPieceBytes = 4096;
 
 // mingw's msxml2.h binds CLSID_DOMDocument to another class: name the ones meant.
 const CLSID kDomDocument60 = {0x88d96a05, 0xf192, 0x11d4,
@@ -23,11 +24,6 @@ const CLSID kDomDocument30 = {0xf5078f32, 0xc551, 0x11d3,
                               {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
 const IID kIidDomDocument2 = {0x2933bf95, 0x7b36, 0x11d2,
                               {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
-
-struct InternetCloser {
-  void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-};
-using InternetHandle = std::unique_ptr<void, InternetCloser>;
 
 template <typename T>
 struct ComReleaser {
@@ -52,60 +48,35 @@ class Bstr {
   BSTR m_value = nullptr;
 };
 
-void SetTimeouts(HINTERNET handle) {
-  DWORD connect = kServiceConnectTimeoutMs;
-  DWORD reply = kServiceReplyTimeoutMs;
-  InternetSetOptionW(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof(connect));
-  InternetSetOptionW(handle, INTERNET_OPTION_SEND_TIMEOUT, &reply, sizeof(reply));
-  InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &reply, sizeof(reply));
-}
-
 // One POST of the message; false for any transport failure or a status other than 200.
 bool Post(const std::wstring& endpoint, const std::wstring& soapAction, const std::string& body,
           std::string& reply) {
-  URL_COMPONENTSW parts = {};
-  parts.dwStructSize = sizeof(parts);
-  parts.dwHostNameLength = 1;
-  parts.dwUrlPathLength = 1;
-  parts.dwExtraInfoLength = 1;
-  if (!InternetCrackUrlW(endpoint.c_str(), 0, 0, &parts)) return false;
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
-  std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-  std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
-  if (parts.lpszExtraInfo) path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (path.empty()) path = L"/";
+  std::optional<WebAddress> address = ParseWebAddress(endpoint);
+  if (!address) return false;
 
-  InternetHandle session(InternetOpenW(L"Motavo", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  InternetHandle session = OpenInternetSession(L"Motavo");
   if (!session) return false;
-  SetTimeouts(session.get());
-  InternetHandle connection(InternetConnectW(session.get(), host.c_str(), parts.nPort, nullptr,
-                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  SetInternetTimeouts(session.Get(), kServiceConnectTimeoutMs, kServiceReplyTimeoutMs);
+  InternetHandle connection = ConnectHttp(session.Get(), *address);
   if (!connection) return false;
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES |
-                INTERNET_FLAG_NO_UI;
-  if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-  InternetHandle request(HttpOpenRequestW(connection.get(), L"POST", path.c_str(), nullptr,
-                                          nullptr, nullptr, flags, 0));
+  InternetHandle request =
+      OpenHttpRequest(connection.Get(), L"POST", *address,
+                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                          INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI);
   if (!request) return false;
-  SetTimeouts(request.get());
+  SetInternetTimeouts(request.Get(), kServiceConnectTimeoutMs, kServiceReplyTimeoutMs);
   std::wstring headers = L"Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"" + soapAction +
                          L"\"\r\n";
-  if (!HttpSendRequestW(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+  if (!HttpSendRequestW(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
                         const_cast<char*>(body.data()), static_cast<DWORD>(body.size())))
     return false;
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
-                      &size, nullptr) ||
-      status != HTTP_STATUS_OK)
-    return false;
-  char buffer[4096];
-  DWORD read = 0;
-  while (InternetReadFile(request.get(), buffer, sizeof(buffer), &read) && read > 0) {
-    reply.append(buffer, read);
-    if (reply.size() > kLargestReply) return false;
-  }
-  return !reply.empty();
+  if (HttpStatus(request.Get()) != HTTP_STATUS_OK) return false;
+  // A failed read keeps what arrived, as the end of the answer does.
+  BodyEnd end = ReadHttpBody(request.Get(), kReplyPieceBytes, [&reply](const char* bytes, DWORD size) {
+    reply.append(bytes, size);
+    return reply.size() <= kLargestReply;
+  });
+  return end != BodyEnd::Refused && !reply.empty();
 }
 
 ComPtr<IXMLDOMDocument2> CreateDocument() {

@@ -9,6 +9,7 @@
 #include "data/CarDatabase.h"
 #include "data/DataReporter.h"
 #include "sqlite3.h"
+#include "win/Date.h"
 #include "win/Text.h"
 
 struct CDatabaseBackup::Failure {
@@ -110,12 +111,6 @@ void RemoveDatabaseFile(const std::wstring& path) {
 // move with its database, or it would be played into the file that takes
 // the database's place.
 constexpr const wchar_t* kCompanionSuffixes[] = {L"", L"-journal", L"-wal", L"-shm"};
-
-std::wstring DayText(const CalendarDate& date) {
-  wchar_t text[16];
-  swprintf(text, 16, L"%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
 
 }  // namespace
 
@@ -269,7 +264,7 @@ CDatabaseBackup::RecoveryResult CDatabaseBackup::RecoverIfDamaged(const Calendar
 
   std::wstring damagedName = DamagedDatabaseName(today, now);
   std::wstring question = L"数据库文件已损坏，无法正常使用：\n" + database + L"\n\n可以用 " +
-                          DayText(*BackupCopyDate(good)) + L" 的备份副本恢复：\n" + folder + good +
+                          DateText(*BackupCopyDate(good)) + L" 的备份副本恢复：\n" + folder + good +
                           L"\n\n是否恢复？\n单击“是”恢复，损坏的文件另存为：\n" + damagedName +
                           L"\n单击“否”不恢复，照常启动。";
   if (!DataReports().AskYesNo(question)) return RecoveryResult::Declined;

@@ -18,6 +18,8 @@
 #include "ui/editors/MaintenanceRules.h"
 #include "ui/editors/RecordRules.h"
 #include "ui/editors/VehicleProfile.h"
+#include "win/Date.h"
+#include "win/Format.h"
 #include "win/NumberText.h"
 #include "win/Text.h"
 
@@ -133,8 +135,8 @@ void CheckChartAndBackupNames(FuzzedDataProvider& input) {
 
   // A stored date is read as the numbers it shows, never as a wrapped one.
   const std::wstring text = FuzzWideText(input, L"0123456789- 4294967", 40);
-  CalendarDate read;
-  if (ParseDateText(text, read)) {
+  if (auto stored = ParseDate(text, DateTail::Allowed)) {
+    const CalendarDate& read = *stored;
     std::size_t at = text.find_first_of(L"0123456789");
     while (at < text.size() && text[at] == L'0') ++at;
     std::size_t digits = 0;
@@ -142,7 +144,7 @@ void CheckChartAndBackupNames(FuzzedDataProvider& input) {
       ++digits;
     FUZZ_CHECK(digits == 4 && read.year == std::stoi(text.substr(at, 4)));
   }
-  if (auto profile = ParseDate(text)) FUZZ_CHECK(profile->year >= 1601 && profile->year <= 9999);
+  if (auto profile = ParseDate(text, DateTail::Refused)) FUZZ_CHECK(profile->year >= 1601 && profile->year <= 9999);
 }
 }  // namespace
 

@@ -1,8 +1,5 @@
 #include "update/ShellStart.h"
 
-#include <windows.h>
-#include <shellapi.h>
+#include "win/Shell.h"
 
-void StartProgramThroughShell(const std::wstring& program) {
-  ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+void StartProgramThroughShell(const std::wstring& program) { ShellOpen(nullptr, program); }

@@ -3,26 +3,11 @@
 // version and the manifest address from config.ini, fetches update.ini into
 // the temporary folder and says whether its version is newer.
 #include <windows.h>
-#include <wininet.h>
 
 #include <string>
 #include <vector>
 
-// Owns one WinINet handle.
-class CInternetHandle {
- public:
-  CInternetHandle() = default;
-  explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
-  ~CInternetHandle() { Reset(); }
-  CInternetHandle(const CInternetHandle&) = delete;
-  CInternetHandle& operator=(const CInternetHandle&) = delete;
-  void Reset(HINTERNET handle = nullptr);
-  HINTERNET Get() const { return m_handle; }
-  explicit operator bool() const { return m_handle != nullptr; }
-
- private:
-  HINTERNET m_handle = nullptr;
-};
+#include "win/Http.h"
 
 class CToJudge {
  public:
@@ -49,14 +34,11 @@ class CToJudge {
  private:
   std::vector<std::wstring> m_config;
   std::wstring m_section;
-  std::wstring m_host;
-  std::wstring m_object;
+  WebAddress m_manifestAddress;
   std::wstring m_localVersion;
   std::wstring m_remoteVersion;
-  INTERNET_PORT m_port = INTERNET_DEFAULT_HTTP_PORT;
-  CInternetHandle m_session;
-  CInternetHandle m_connection;
-  DWORD m_requestFlags;
+  InternetHandle m_session;
+  InternetHandle m_connection;
   std::wstring m_tempFolder;
   UINT m_addressMessageIcon;
 };

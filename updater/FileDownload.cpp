@@ -1,13 +1,14 @@
 #include "updater/FileDownload.h"
 
 #include <urlmon.h>
-#include <wininet.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "update/ToJudge.h"
 #include "updater/BindStatusCallback.h"
+#include "win/Handle.h"
+#include "win/Http.h"
 #include "win/MessageBox.h"
 
 namespace {
@@ -26,36 +27,6 @@ constexpr DWORD kOpenFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE
 
 HRESULT LastError() { return HRESULT_FROM_WIN32(GetLastError()); }
 
-class CFileHandle {
- public:
-  explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-  ~CFileHandle() {
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  CFileHandle(const CFileHandle&) = delete;
-  CFileHandle& operator=(const CFileHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
-
-std::uint64_t AnnouncedLength(HINTERNET request) {
-  wchar_t text[32] = {};
-  DWORD size = sizeof(text);
-  if (!HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return 0;
-  return _wcstoui64(text, nullptr, 10);
-}
-
-DWORD StatusCode(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                      nullptr))
-    return 0;
-  return status;
-}
-
 ULONG Clamp32(std::uint64_t value) {
   return value > 0xFFFFFFFFull ? 0xFFFFFFFFul : static_cast<ULONG>(value);
 }
@@ -63,20 +34,18 @@ ULONG Clamp32(std::uint64_t value) {
 
 HRESULT DownloadToFile(const std::wstring& address, const std::wstring& path,
                        CBindStatusCallback& sink) {
-  CInternetHandle session(
-      InternetOpenW(AppCaption().c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  InternetHandle session = OpenInternetSession(AppCaption());
   if (!session) return LastError();
-  DWORD timeout = kConnectTimeoutMs;
-  InternetSetOptionW(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-  CInternetHandle request(
+  SetInternetTimeouts(session.Get(), kConnectTimeoutMs, 0);
+  InternetHandle request(
       InternetOpenUrlW(session.Get(), address.c_str(), nullptr, 0, kOpenFlags, 0));
   if (!request) return LastError();
-  if (StatusCode(request.Get()) >= kFirstHttpError) return INET_E_DOWNLOAD_FAILURE;
-  std::uint64_t total = AnnouncedLength(request.Get());
+  if (HttpStatus(request.Get()) >= kFirstHttpError) return INET_E_DOWNLOAD_FAILURE;
+  std::uint64_t total = HttpContentLength(request.Get());
 
-  CFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) return LastError();
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
   std::vector<char> piece(kLargestPiece);
   DWORD pieceBytes = kFirstPiece;
   std::uint64_t done = 0;

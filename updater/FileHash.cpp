@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "win/Handle.h"
+
 namespace {
 class CAlgorithm {
  public:
@@ -36,24 +38,12 @@ class CHash {
   BCRYPT_HASH_HANDLE m_handle = nullptr;
 };
 
-class CFile {
- public:
-  explicit CFile(const std::wstring& path)
-      : m_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
-  ~CFile() {
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  HANDLE Get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
 }  // namespace
 
 bool Sha256OfFile(const std::wstring& path, Sha256Digest& digest) {
-  CFile file(path);
-  if (file.Get() == INVALID_HANDLE_VALUE) return false;
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return false;
   CAlgorithm algorithm;
   CHash hash(algorithm.Get());
   if (!hash.Get()) return false;

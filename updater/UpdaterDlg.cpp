@@ -13,6 +13,8 @@
 #include "updater/FileHash.h"
 #include "updater/resource.h"
 #include "update/ShellStart.h"
+#include "win/Format.h"
+#include "win/Handle.h"
 #include "win/Ini.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
@@ -26,21 +28,6 @@ constexpr std::size_t kFileAddressBytes = 260;
 // The terminated program must have let go of its files before they are
 // checked; termination itself does not wait.
 constexpr DWORD kProgramExitWaitMs = 5000;
-
-class CHandle {
- public:
-  explicit CHandle(HANDLE handle) : m_handle(handle) {}
-  ~CHandle() {
-    if (m_handle && m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  CHandle(const CHandle&) = delete;
-  CHandle& operator=(const CHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool Valid() const { return m_handle && m_handle != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE m_handle;
-};
 
 std::wstring MessageText(DWORD flags, HMODULE module, DWORD code) {
   wchar_t* text = nullptr;
@@ -60,13 +47,6 @@ std::wstring SystemMessageText(HRESULT code) {
       win32 <= INTERNET_ERROR_LAST)
     text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleW(L"wininet.dll"), win32);
   return text;
-}
-
-std::wstring Format(const wchar_t* format, unsigned long code, const std::wstring& text) {
-  std::wstring buffer(64 + text.size(), L'\0');
-  int written = std::swprintf(buffer.data(), buffer.size(), format, code, text.c_str());
-  buffer.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-  return buffer;
 }
 }  // namespace
 
@@ -159,15 +139,15 @@ void CUpdaterDlg::StopRunningProgram() {
                                L"已在运行！\n请先关闭程序才能进行更新！\n如果选择确定将强行关闭程序！",
                            MB_OKCANCEL);
   if (answer != IDOK) return;
-  CHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, id));
-  if (!process.Valid()) return;
+  KernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, id));
+  if (!process) return;
   if (TerminateProcess(process.Get(), 0))
     WaitForSingleObject(process.Get(), kProgramExitWaitMs);
 }
 
 DWORD CUpdaterDlg::FindProgramProcess() const {
-  CHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot.Valid()) return kNoProcess;
+  KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return kNoProcess;
   std::wstring wanted = m_programName + L".exe";
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
@@ -193,9 +173,9 @@ bool CUpdaterDlg::UpdateFile(const ManifestFile& file) {
 
   // Only asks whether the old file could be replaced: it stays as it is until
   // every download is good.
-  CHandle target(CreateFileW(file.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  KernelHandle target(CreateFileW(file.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!target.Valid() && GetLastError() != ERROR_FILE_NOT_FOUND) {
+  if (!target && GetLastError() != ERROR_FILE_NOT_FOUND) {
     ShowMessage(Handle(),
                 L"写文件" + file.target +
                     L"错误！\n\n文件正在使用中,导致升级失败 \n\n请先关闭程序,然后重新升级",
@@ -225,8 +205,8 @@ DWORD WINAPI DownloadThread(void* parameter) {
 
 int CUpdaterDlg::DownloadFile(const std::wstring& address, const std::wstring& path) {
   DownloadJob job{address, path, Handle()};
-  CHandle thread(CreateThread(nullptr, 0, DownloadThread, &job, 0, nullptr));
-  if (!thread.Valid()) {
+  KernelHandle thread(CreateThread(nullptr, 0, DownloadThread, &job, 0, nullptr));
+  if (!thread) {
     job.result = HRESULT_FROM_WIN32(GetLastError());
   } else {
     // The run goes on only when the file is here; meanwhile the dialog's
@@ -254,9 +234,9 @@ void CUpdaterDlg::ShowDownloadFailure(HRESULT code) {
   std::wstring text = SystemMessageText(code);
   unsigned long value = static_cast<unsigned long>(code);
   ShowMessage(Handle(),
-              text.empty() ? Format(L"Download failed.  Error = 0x%08lX\n\nNo message available.",
-                                    value, L"")
-                           : Format(L"Download failed.  Error = 0x%08lX\n\n%ls", value, text),
+              text.empty()
+                  ? FormatText(L"Download failed.  Error = 0x%08lX\n\nNo message available.", value)
+                  : FormatText(L"Download failed.  Error = 0x%08lX\n\n%ls", value, text.c_str()),
               MB_OK);
 }
 

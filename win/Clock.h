@@ -2,11 +2,7 @@
 // "Today" for every window that needs it; tests fix the date.
 #include <optional>
 
-struct CalendarDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
+#include "win/Date.h"
 
 CalendarDate Today();
 

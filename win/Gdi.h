@@ -2,36 +2,18 @@
 // Small owners of GDI objects for the painting code: each frees what it made.
 #include <windows.h>
 
-#include <utility>
+#include "win/Handle.h"
 
 // Owns any GDI object (bitmap, brush, pen, font).
 template <typename Handle>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(Handle handle) : m_handle(handle) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      m_handle = std::exchange(other.m_handle, nullptr);
-    }
-    return *this;
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-
-  Handle Get() const { return m_handle; }
-  explicit operator bool() const { return m_handle != nullptr; }
-  void Reset(Handle handle = nullptr) {
-    if (m_handle) DeleteObject(m_handle);
-    m_handle = handle;
-  }
-
- private:
-  Handle m_handle = nullptr;
+struct GdiObjectTraits {
+  using Type = Handle;
+  static Type None() { return nullptr; }
+  static bool Valid(Type handle) { return handle != nullptr; }
+  static void Close(Type handle) { DeleteObject(handle); }
 };
+template <typename Handle>
+using GdiObject = UniqueHandle<GdiObjectTraits<Handle>>;
 
 using GdiBitmap = GdiObject<HBITMAP>;
 using GdiBrush = GdiObject<HBRUSH>;

@@ -120,6 +120,49 @@ TEST(PictureEx, StillPictureIsDrawnAtItsDrawnSizeOnTheBackground) {
       << "right of the 192-pixel picture the background shows";
 }
 
+TEST(PictureEx, ShowFittedLoadsScalesAndPaintsTheBoxOrThePictureAlone) {
+  TempFolder folder;
+  WriteFileBytes(folder.Path() + L"car.bmp", SolidBmp(300, 250, RGB(0, 128, 0)));
+  WriteFileBytes(folder.Path() + L"small.bmp", SolidBmp(100, 50, RGB(0, 0, 200)));
+  WriteFileBytes(folder.Path() + L"note.jpg", "this is not a picture");
+  constexpr COLORREF kBackground = RGB(238, 236, 240);
+  constexpr COLORREF kUntouched = RGB(0, 0, 0);  // the test's bitmap before painting
+  struct Case {
+    const char* name;
+    const wchar_t* file;
+    PixelSize box;
+    CPictureEx::FitArea area;
+    bool shown;
+    PixelSize size;
+    COLORREF inside;       // at (10, 10)
+    COLORREF rightOfIt;    // at (box width - 10, 10)
+  } cases[] = {
+      {"a large car picture over its whole box", L"car.bmp", kCarPictureBox,
+       CPictureEx::FitArea::Box, true, {192, 160}, RGB(0, 128, 0), kBackground},
+      {"a large car picture over its own size", L"car.bmp", kCarPictureBox,
+       CPictureEx::FitArea::Picture, true, {192, 160}, RGB(0, 128, 0), kUntouched},
+      {"a small banner keeps its size", L"small.bmp", kBannerBox, CPictureEx::FitArea::Picture,
+       true, {100, 50}, RGB(0, 0, 200), kUntouched},
+      {"a missing file shows nothing", L"missing.jpg", kCarPictureBox, CPictureEx::FitArea::Box,
+       false, {}, kUntouched, kUntouched},
+      {"a file that is no picture shows nothing", L"note.jpg", kBannerBox,
+       CPictureEx::FitArea::Box, false, {}, kUntouched, kUntouched},
+  };
+  for (const Case& c : cases) {
+    CPictureEx picture;
+    std::optional<PixelSize> size =
+        picture.ShowFitted(folder.Path() + c.file, c.box, c.area, kBackground);
+    ASSERT_EQ(size.has_value(), c.shown) << c.name;
+    EXPECT_EQ(picture.IsLoaded(), c.shown) << c.name;
+    if (size) {
+      EXPECT_EQ(*size, c.size) << c.name;
+      EXPECT_EQ(picture.GetDrawSize(), c.size) << c.name;
+    }
+    EXPECT_EQ(PaintedPixel(picture, 10, 10), c.inside) << c.name;
+    EXPECT_EQ(PaintedPixel(picture, c.box.width - 10, 10), c.rightOfIt) << c.name;
+  }
+}
+
 TEST(PictureEx, GifAnimatesOnItsOwnThreadUntilDestroyed) {
   TempFolder folder;
   WriteFileBytes(folder.Path() + L"ad.gif", TwoFrameGif());

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ui/editors/RecordRules.h"
-#include "ui/editors/VehicleProfile.h"
 #include "win/Text.h"
 
 TEST(RecordRulesTest, FiguresAreReadFromTheirLeadingNumber) {
@@ -73,53 +72,6 @@ TEST(RecordRulesTest, CategoryRowsAreOfferedUnderTheirKindsWord) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CategoryEntryText(c.code, L"换机油"), c.entry) << ToUtf8(c.code);
-}
-
-TEST(RecordRulesTest, StoredDatesReadBack) {
-  CalendarDate date;
-  ASSERT_TRUE(ParseDateText(L"2006-05-02", date));
-  EXPECT_EQ(DateText(date), L"2006-05-02");
-  for (const wchar_t* bad : {L"", L"2006-13-01", L"yesterday"})
-    EXPECT_FALSE(ParseDateText(bad, date)) << ToUtf8(bad);
-}
-
-TEST(RecordRulesTest, DatesPastTheIntRangeAreNoDates) {
-  // "%d" wrapped 4294969302 round to 2006.
-  struct Case {
-    const wchar_t* text;
-    bool date;  // read by the editors
-    bool profileDate;  // read by the profile sheet: nothing may follow
-  } cases[] = {
-      {L"2006-07-15", true, true},          {L" 2006-07-15", true, true},
-      {L"2006-07-15 08:00", true, false},   {L"4294969302-07-15", false, false},
-      {L"2006-4294967303-15", false, false}, {L"2006-07-4294967311", false, false},
-      {L"-4294965290-07-15", false, false},  {L"99999999999999999999-07-15", false, false},
-      {L"2006-07", false, false},            {L"2006--07-15", false, false},
-  };
-  for (const Case& c : cases) {
-    CalendarDate date{1, 1, 1};
-    EXPECT_EQ(ParseDateText(c.text, date), c.date) << ToUtf8(c.text);
-    if (c.date) {
-      EXPECT_EQ(DateText(date), L"2006-07-15") << ToUtf8(c.text);
-    }
-    EXPECT_EQ(ParseDate(c.text).has_value(), c.profileDate) << ToUtf8(c.text);
-  }
-}
-
-TEST(RecordRulesTest, AStatementIsNeverCutShort) {
-  // The fuel update with money 1e308, litres -1e308 and price -1e302 is
-  // longer than 1,024 characters; cut, it lost its where clause.
-  std::wstring price = FormatFixed(-1e302, 2);
-  std::wstring amount = FormatFixed(-1e308, 3);
-  std::wstring cost = FormatFixed(1e308, 2);
-  std::wstring sql = FormatText(
-      L"update FuelLog set Date='%ls',Odometer=%d,FuelInfo=?,Price=%ls,Amount=%ls,Cost=%ls,"
-      L"Comments=? where ID=%d;",
-      L"2006-07-15", 0, price.c_str(), amount.c_str(), cost.c_str(), 1234567);
-  EXPECT_GT(sql.size(), 1024u);
-  const std::wstring tail = L" where ID=1234567;";
-  EXPECT_EQ(sql.substr(sql.size() - tail.size()), tail);
-  EXPECT_EQ(FormatText(L"%ls", std::wstring(100000, L'x').c_str()).size(), 100000u);
 }
 
 TEST(RecordRulesTest, FuelFiguresAFormMayStore) {

@@ -121,6 +121,18 @@ bool CPictureEx::Draw() {
   return true;
 }
 
+std::optional<PixelSize> CPictureEx::ShowFitted(const std::wstring& path, PixelSize box,
+                                                FitArea area, COLORREF background) {
+  if (!Load(path)) return std::nullopt;
+  if (background != CLR_INVALID) SetBkColor(background);
+  PixelSize size = FitPicture(GetSize(), box);
+  SetDrawSize(size);
+  PixelSize painted = area == FitArea::Box ? box : size;
+  SetPaintRect({0, 0, painted.width, painted.height});
+  Draw();
+  return size;
+}
+
 void CPictureEx::Animate() {
   // Only advances the frame number and asks the window to repaint; the
   // picture itself is touched by the window's own thread alone.

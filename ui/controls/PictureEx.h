@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,16 @@ class CPictureEx {
 
   // Shows the picture; an animated GIF starts its animation thread.
   bool Draw();
+
+  // Where a fitted picture is painted: over the whole box (the rest of the
+  // box in the background colour), or over the picture's fitted size alone.
+  enum class FitArea { Box, Picture };
+  // Loads a picture file and shows it scaled into box (FitPicture), on the
+  // background colour unless that is CLR_INVALID. Returns the size it is
+  // drawn at; nothing, and nothing shown, for a file that is no readable
+  // picture. The caller sizes and places the window it paints into.
+  std::optional<PixelSize> ShowFitted(const std::wstring& path, PixelSize box, FitArea area,
+                                      COLORREF background = CLR_INVALID);
   // Paints the current frame; the attached window calls it on WM_PAINT.
   void Paint(HDC dc);
 

@@ -89,13 +89,9 @@ void CBodyPage::ChoosePicture() {
 }
 
 void CBodyPage::ShowPicture() {
-  if (!m_picture.Load(m_picturePath)) {
+  if (!m_picture.ShowFitted(m_picturePath, kCarPictureBox, CPictureEx::FitArea::Box,
+                           kPictureBackground)) {
     // What was shown before belongs to another file: show nothing.
     InvalidateRect(Item(IDC_CAR_PICTURE), nullptr, TRUE);
-    return;
   }
-  m_picture.SetBkColor(kPictureBackground);
-  m_picture.SetDrawSize(FitPicture(m_picture.GetSize(), kCarPictureBox));
-  m_picture.SetPaintRect({0, 0, kCarPictureBox.width, kCarPictureBox.height});
-  m_picture.Draw();
 }

@@ -3,6 +3,8 @@
 #include "res/resource.h"
 #include "ui/editors/ReadingField.h"
 #include "ui/editors/RecordRules.h"
+#include "win/Date.h"
+#include "win/Format.h"
 #include "ui/editors/ReminderButton.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
@@ -65,7 +67,7 @@ bool CFuelDlg::OnInit() {
 void CFuelDlg::LoadFillUp() {
   ResultTable fillUp = m_database.Query(FormatText(kFillUp, m_recordId));
   if (fillUp.Rows() == 0) return;  // deleted meanwhile: the form keeps its initial values
-  ParseDateText(fillUp.Text(0, 2), m_date);
+  m_date = ParseDate(fillUp.Text(0, 2), DateTail::Allowed).value_or(m_date);
   m_odometerText = fillUp.Text(0, 3);
   m_fuelInfo = fillUp.Text(0, 4);
   // The columns hold numbers; shown as they were written, amount with three decimals.

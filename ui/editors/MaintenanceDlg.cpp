@@ -8,8 +8,11 @@
 #include "ui/editors/PartSelectDlg.h"
 #include "ui/editors/ReadingField.h"
 #include "ui/editors/RecordRules.h"
+#include "win/Date.h"
 #include "ui/editors/ReminderButton.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
+#include "win/ListView.h"
 #include "win/MessageBox.h"
 
 namespace {
@@ -39,52 +42,27 @@ class PartsListView {
                               {L"零件名称", 90, LVCFMT_LEFT}, {L"零件序列号", 100, LVCFMT_LEFT},
                               {L"金额", 80, LVCFMT_LEFT},     {L"备注", 100, LVCFMT_LEFT}};
     int index = 0;
-    for (const Column& column : columns) {
-      LVCOLUMNW lvc = {};
-      lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-      lvc.fmt = column.format;
-      lvc.cx = column.width;
-      lvc.pszText = const_cast<wchar_t*>(column.caption);
-      SendMessageW(m_list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++),
-                   reinterpret_cast<LPARAM>(&lvc));
-    }
-    SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    for (const Column& column : columns)
+      ListInsertColumn(m_list, index++, column.caption, column.width, column.format);
+    ListSelectFullRows(m_list);
   }
 
   void Show(const std::vector<ChangedPart>& rows) const {
-    SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
+    ListClear(m_list);
     for (std::size_t row = 0; row < rows.size(); ++row) {
       const ChangedPart& part = rows[row];
-      const std::wstring cells[] = {Number(part.id), Number(part.quantity), part.name,
-                                    part.number,      part.cost,              part.comments};
-      LVITEMW item = {};
-      item.mask = LVIF_TEXT | LVIF_PARAM;
-      item.iItem = static_cast<int>(row);
-      item.pszText = const_cast<wchar_t*>(cells[0].c_str());
-      item.lParam = part.key;
-      int at = static_cast<int>(SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-      for (int column = 1; column < 6; ++column) {
-        LVITEMW cell = {};
-        cell.iSubItem = column;
-        cell.pszText = const_cast<wchar_t*>(cells[column].c_str());
-        SendMessageW(m_list, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&cell));
-      }
+      ListInsertRow(m_list, static_cast<int>(row),
+                    {Number(part.id), Number(part.quantity), part.name, part.number, part.cost,
+                     part.comments},
+                    part.key);
     }
   }
 
   // The first selected row, or -1.
-  int Selected() const {
-    return static_cast<int>(SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-  }
+  int Selected() const { return ListSelection(m_list); }
 
   // The key of the part a row shows; a sort moves rows, never their keys.
-  int KeyAt(int row) const {
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (!SendMessageW(m_list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
-    return static_cast<int>(item.lParam);
-  }
+  int KeyAt(int row) const { return static_cast<int>(ListRowData(m_list, row, 0)); }
 
  private:
   HWND m_list;
@@ -143,8 +121,7 @@ void CMaintenanceDlg::FillLookup(int comboId, const ResultTable& rows,
   HWND combo = Item(comboId);
   for (int row = 0; row < rows.Rows(); ++row) {
     names.push_back(rows.Text(row, 1));
-    LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names.back().c_str()));
-    if (at >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), rows.Integer(row, 0));
+    ComboAdd(combo, names.back(), rows.Integer(row, 0));
   }
 }
 
@@ -166,7 +143,7 @@ void CMaintenanceDlg::LoadRecord() {
     if (std::isfinite(value)) member = value;
   };
   text(1, m_description);
-  ParseDateText(record.Text(0, 2), m_date);
+  m_date = ParseDate(record.Text(0, 2), DateTail::Allowed).value_or(m_date);
   text(3, m_orderNo);
   text(4, m_odometerText);
   text(5, m_service);

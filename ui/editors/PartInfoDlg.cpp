@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "ui/editors/RecordRules.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 
@@ -39,8 +40,7 @@ void CPartInfoDlg::LoadPart() {
 void CPartInfoDlg::FillNames() {
   HWND names = Item(IDC_PART_NAME);
   ResultTable rows = m_database.Query(L"select Description from Category where CatID='Part';");
-  for (int row = 0; row < rows.Rows(); ++row)
-    SendMessageW(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows.Text(row, 0).c_str()));
+  for (int row = 0; row < rows.Rows(); ++row) ComboAdd(names, rows.Text(row, 0));
 }
 
 void CPartInfoDlg::OnOK() {

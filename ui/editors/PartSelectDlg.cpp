@@ -4,6 +4,7 @@
 #include "ui/editors/MaintenanceRules.h"
 #include "ui/editors/PartInfoDlg.h"
 #include "ui/editors/ReminderButton.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
 #include "win/NumberText.h"
 #include "win/Strings.h"
@@ -47,29 +48,20 @@ bool CPartSelectDlg::OnCommand(int id, int code) {
 void CPartSelectDlg::LoadParts(int selectId) {
   UpdateData(false);
   HWND names = Item(IDC_PICK_NAME);
-  SendMessageW(names, CB_RESETCONTENT, 0, 0);
+  ComboClear(names);
   ResultTable parts =
       m_database.Query(L"select ID,PartDesc from PartsBook where CarID=" + std::to_wstring(m_carId) + L";");
-  for (int row = 0; row < parts.Rows(); ++row) {
-    LRESULT at = SendMessageW(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(parts.Text(row, 1).c_str()));
-    if (at >= 0) SendMessageW(names, CB_SETITEMDATA, static_cast<WPARAM>(at), parts.Integer(row, 0));
-  }
+  for (int row = 0; row < parts.Rows(); ++row) ComboAdd(names, parts.Text(row, 1), parts.Integer(row, 0));
   if (parts.Rows() == 0) return;
   // The part asked for, found by its ID; else the last entry.
-  LRESULT count = SendMessageW(names, CB_GETCOUNT, 0, 0);
-  LRESULT select = count - 1;
-  for (LRESULT at = 0; at < count && selectId >= 0; ++at) {
-    if (SendMessageW(names, CB_GETITEMDATA, static_cast<WPARAM>(at), 0) == selectId) select = at;
-  }
-  SendMessageW(names, CB_SETCURSEL, static_cast<WPARAM>(select), 0);
+  int select = selectId >= 0 ? ComboFindData(names, selectId) : -1;
+  ComboSelect(names, select >= 0 ? select : ComboCount(names) - 1);
   ShowSelectedPart();
 }
 
 int CPartSelectDlg::SelectedPartID() const {
   HWND names = Item(IDC_PICK_NAME);
-  LRESULT selected = SendMessageW(names, CB_GETCURSEL, 0, 0);
-  if (selected < 0) return -1;
-  return static_cast<int>(SendMessageW(names, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+  return static_cast<int>(ComboSelectedData(names, -1));
 }
 
 void CPartSelectDlg::ShowSelectedPart() {

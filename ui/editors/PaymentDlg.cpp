@@ -2,7 +2,10 @@
 
 #include "res/resource.h"
 #include "ui/editors/RecordRules.h"
+#include "win/Date.h"
+#include "win/Format.h"
 #include "ui/editors/ReminderButton.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 
@@ -40,7 +43,7 @@ void CPaymentDlg::LoadPayment() {
   ResultTable payment = m_database.Query(FormatText(kPayment, m_recordId));
   if (payment.Rows() == 0) return;  // deleted meanwhile: the form keeps its initial values
   m_description = payment.Text(0, 3);
-  ParseDateText(payment.Text(0, 4), m_date);
+  m_date = ParseDate(payment.Text(0, 4), DateTail::Allowed).value_or(m_date);
   m_money = payment.Number(0, 5);
   m_comments = payment.Text(0, 6);
 }
@@ -49,12 +52,9 @@ void CPaymentDlg::LoadPayment() {
 // after one blank entry that the sorted list keeps first.
 void CPaymentDlg::FillDescriptions() {
   HWND list = Item(IDC_PAYMENT_DESCRIPTION);
-  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L" "));
+  ComboAdd(list, L" ");
   ResultTable descriptions = m_database.Query(FormatText(kDescriptions, m_feesType));
-  for (int row = 0; row < descriptions.Rows(); ++row) {
-    std::wstring entry = descriptions.Text(row, 0);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-  }
+  for (int row = 0; row < descriptions.Rows(); ++row) ComboAdd(list, descriptions.Text(row, 0));
 }
 
 bool CPaymentDlg::OnCommand(int id, int code) {

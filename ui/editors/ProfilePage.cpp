@@ -1,6 +1,7 @@
 #include "ui/editors/ProfilePage.h"
 
 #include "win/Clock.h"
+#include "win/Date.h"
 #include "win/DataExchange.h"
 
 CProfilePage::CProfilePage(UINT templateId, HWND frame, VehicleRecord& record)
@@ -28,11 +29,8 @@ void CProfilePage::Date(CDataExchange& dx, int id, const wchar_t* column) {
       Field(column) = DateText({time.wYear, time.wMonth, time.wDay});
     return;
   }
-  std::optional<DateParts> date = ParseDate(Field(column));
-  if (!date) {
-    CalendarDate today = Today();
-    date = DateParts{today.year, today.month, today.day};
-  }
+  std::optional<CalendarDate> date = ParseDate(Field(column), DateTail::Refused);
+  if (!date) date = Today();
   time.wYear = static_cast<WORD>(date->year);
   time.wMonth = static_cast<WORD>(date->month);
   time.wDay = static_cast<WORD>(date->day);

@@ -1,9 +1,6 @@
 #include "ui/editors/RecordRules.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cwchar>
 #include <cwctype>
 
@@ -76,68 +73,6 @@ FuelField UnfitFuelFigure(const FuelFigures& figures) {
   if (unfit(figures.amount)) return FuelField::Amount;
   if (unfit(figures.price)) return FuelField::Price;
   return FuelField::None;
-}
-
-std::wstring FormatText(const wchar_t* format, ...) {
-  // Grown until the whole text fits: a statement cut short could lose its
-  // where clause and change every row.
-  for (std::size_t size = 1024; size <= (std::size_t{1} << 24); size *= 4) {
-    std::wstring text(size, L'\0');
-    va_list args;
-    va_start(args, format);
-    int length = std::vswprintf(text.data(), size, format, args);
-    va_end(args);
-    if (length >= 0 && static_cast<std::size_t>(length) < size) {
-      text.resize(static_cast<std::size_t>(length));
-      return text;
-    }
-  }
-  return std::wstring();  // refused whole, never shortened
-}
-
-std::wstring DateText(const CalendarDate& date) {
-  wchar_t text[32] = {};
-  std::swprintf(text, 32, L"%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
-
-namespace {
-// One number of a date as "%d" reads it (blanks, a sign, digits), but a
-// number past the int range stays past it instead of wrapping round into a
-// plausible year.
-bool ReadDateNumber(const std::wstring& text, std::size_t& at, int& value) {
-  while (at < text.size() && std::iswspace(text[at])) ++at;
-  bool negative = at < text.size() && text[at] == L'-';
-  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) ++at;
-  if (at >= text.size() || !IsDigit(text[at])) return false;
-  long long number = 0;
-  for (; at < text.size() && IsDigit(text[at]); ++at)
-    number = std::min(number * 10 + (text[at] - L'0'), 1LL + INT_MAX);
-  number = negative ? -number : number;
-  value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
-  return true;
-}
-}  // namespace
-
-bool ReadDateFields(const std::wstring& text, int& year, int& month, int& day, std::size_t& end) {
-  std::size_t at = 0;
-  if (!ReadDateNumber(text, at, year)) return false;
-  for (int* field : {&month, &day}) {
-    if (at >= text.size() || text[at] != L'-') return false;
-    ++at;
-    if (!ReadDateNumber(text, at, *field)) return false;
-  }
-  end = at;
-  return true;
-}
-
-bool ParseDateText(const std::wstring& text, CalendarDate& date) {
-  int year = 0, month = 0, day = 0;
-  std::size_t end = 0;
-  if (!ReadDateFields(text, year, month, day, end)) return false;
-  if (year < 1601 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-  date = {year, month, day};
-  return true;
 }
 
 std::wstring CategoryEntryText(const std::wstring& categoryCode, const std::wstring& description) {

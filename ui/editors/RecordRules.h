@@ -1,10 +1,9 @@
 #pragma once
 // The record editors' arithmetic and texts that need no window: the fuel
-// figures kept consistent while the user types, odometer readings, dates as
-// stored, and the reminder editor's pick-list entries.
+// figures kept consistent while the user types, odometer readings and the
+// reminder editor's pick-list entries.
 #include <string>
 
-#include "win/Clock.h"
 #include "win/NumberText.h"  // FormatFixed: money and quantities as stored
 
 // The highest odometer reading a form accepts: the main window shows six
@@ -42,18 +41,6 @@ constexpr int kFuelAmountDecimals = 3;
 // which the form asks for with its own warning.)
 FuelField UnfitFuelFigure(const FuelFigures& figures);
 
-// printf-style formatting of a statement or a text, whole however long; an
-// empty text if it cannot be formatted at all.
-std::wstring FormatText(const wchar_t* format, ...);
-
-// A date as stored: "2006-05-02".
-std::wstring DateText(const CalendarDate& date);
-// A stored date back; false when the text is no such date.
-bool ParseDateText(const std::wstring& text, CalendarDate& date);
-// The three numbers of "year-month-day" as "%d-%d-%d" reads them, except that
-// a number past the int range is kept at the range's end; end is where the
-// text after the day starts. False when the text does not start so.
-bool ReadDateFields(const std::wstring& text, int& year, int& month, int& day, std::size_t& end);
 
 // A Category row as the reminder editor offers it: the kind's Chinese word
 // (or the code itself), "-", the description.

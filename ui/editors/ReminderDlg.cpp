@@ -3,6 +3,9 @@
 #include "res/resource.h"
 #include "ui/editors/ReadingField.h"
 #include "ui/editors/RecordRules.h"
+#include "win/Date.h"
+#include "win/Format.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 
@@ -53,8 +56,7 @@ void CReminderDlg::FillDescriptions() {
   ResultTable categories = m_database.Query(L"select * from Category where CatID<>'Part';");
   for (int row = 0; row < categories.Rows(); ++row) {
     std::wstring entry = CategoryEntryText(categories.Text(row, 1), categories.Text(row, 2));
-    LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    if (index >= 0) SendMessageW(list, CB_SETITEMDATA, index, categories.Integer(row, 0));
+    ComboAdd(list, entry, categories.Integer(row, 0));
   }
 }
 
@@ -67,7 +69,7 @@ void CReminderDlg::LoadReminder() {
   m_type = type == 0 || type == 1 ? type : 2;
   m_kilometres = reminder.Integer(0, 4);
   m_referenceOdometer = m_kilometres;
-  ParseDateText(reminder.Text(0, 5), m_date);
+  m_date = ParseDate(reminder.Text(0, 5), DateTail::Allowed).value_or(m_date);
   m_finished = reminder.Integer(0, 6) == 1 ? 1 : 0;
   m_details = reminder.Text(0, 7);
 }

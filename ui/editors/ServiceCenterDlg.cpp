@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "ui/editors/RecordRules.h"
+#include "win/Format.h"
 #include "win/DataExchange.h"
 #include "win/MessageBox.h"
 

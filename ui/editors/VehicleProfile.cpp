@@ -1,6 +1,7 @@
 #include "ui/editors/VehicleProfile.h"
 
 #include "ui/editors/RecordRules.h"
+#include "win/Date.h"
 #include "win/NumberText.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ std::wstring Value(const VehicleRecord& record, const VehicleColumn& column,
     case F::Rate:
       return Quoted(RateText(LeadingNumber(text)));
     case F::Date: {
-      std::optional<DateParts> date = ParseDate(text);
+      std::optional<CalendarDate> date = ParseDate(text, DateTail::Refused);
       return Quoted(date ? DateText(*date) : std::wstring());
     }
     case F::Empty:
@@ -233,20 +234,3 @@ std::wstring PictureExtension(const std::wstring& path) {
   return dot == std::wstring::npos ? std::wstring() : name.substr(dot + 1);
 }
 
-std::wstring DateText(const DateParts& date) {
-  wchar_t text[48];
-  std::swprintf(text, 48, L"%4d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
-
-std::optional<DateParts> ParseDate(const std::wstring& text) {
-  DateParts date;
-  std::size_t end = 0;
-  // The date and nothing after it.
-  if (!ReadDateFields(text, date.year, date.month, date.day, end) || end != text.size())
-    return std::nullopt;
-  if (date.year < 1601 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > 31)
-    return std::nullopt;
-  return date;
-}

@@ -15,7 +15,7 @@ enum class ColumnForm {
   Integer,  // read as a whole number, written into the statement
   Money,    // read as a number, written "%.2f" in quotes
   Rate,     // read as a number, written in quotes with every digit kept
-  Date,     // "%4d-%02d-%02d" in quotes
+  Date,     // "2006-07-15" in quotes (DateText), empty when no day
   Empty,    // always an empty text
 };
 
@@ -67,15 +67,6 @@ std::wstring PictureFileName(int carId, const std::wstring& extension);
 std::wstring PictureExtension(const std::wstring& path);
 // The file name of a path.
 std::wstring PathFileName(const std::wstring& path);
-
-struct DateParts {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
-std::wstring DateText(const DateParts& date);  // "%4d-%02d-%02d"
-// "2006-07-15" (also written "%4d" with fewer digits); false for anything else.
-std::optional<DateParts> ParseDate(const std::wstring& text);
 
 // The default picture of a car without one.
 constexpr const wchar_t* kDefaultCarPicture = L"car.jpg";

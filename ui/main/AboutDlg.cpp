@@ -9,17 +9,15 @@ bool CAboutDlg::OnInit() {
   HWND host = Item(IDC_ABOUT_PICTURE);
   m_picture.Attach(host);
   // A missing or unreadable picture leaves the area empty, unreported.
-  if (!m_picture.Load(m_programFolder + L"Source\\login.jpg")) return true;
   // Scaled down until it fits both sides of the banner box; the box itself
   // never grows over the texts below it.
-  PixelSize size = FitPicture(m_picture.GetSize(), kBannerBox);
-  m_picture.SetDrawSize(size);
-  m_picture.SetPaintRect(RECT{0, 0, size.width, size.height});
+  std::optional<PixelSize> size = m_picture.ShowFitted(
+      m_programFolder + L"Source\\login.jpg", kBannerBox, CPictureEx::FitArea::Picture);
+  if (!size) return true;
   // Centred over the texts, at the top of the window.
   RECT client;
   GetClientRect(Handle(), &client);
-  SetWindowPos(host, nullptr, (client.right - size.width) / 2, 0, size.width, size.height,
+  SetWindowPos(host, nullptr, (client.right - size->width) / 2, 0, size->width, size->height,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  m_picture.Draw();
   return true;
 }

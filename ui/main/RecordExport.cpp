@@ -11,16 +11,13 @@
 #include "data/FuelConsumption.h"
 #include "ui/main/ServiceHistoryPage.h"
 #include "win/Clock.h"
+#include "win/Date.h"
+#include "win/Format.h"
 #include "win/MessageBox.h"
+#include "win/Shell.h"
 #include "win/Text.h"
 
 namespace {
-std::wstring Format(const wchar_t* format, int carId) {
-  wchar_t text[1024];
-  std::swprintf(text, 1024, format, carId);
-  return text;
-}
-
 // Most cells are numbers and dates: ASCII is the same in GBK and UTF-8, and
 // skipping the two conversions keeps a large car's export quick.
 std::string Utf8Cell(const ResultTable& table, int row, int column) {
@@ -137,7 +134,7 @@ std::vector<LabelledValue> ReadProfile(CCarDatabase& database, int carId) {
     if (!columns.empty()) columns += L",";
     columns += FromUtf8(field.first);
   }
-  ResultTable car = database.Query(L"select " + columns + Format(L" from VehicleInfo where ID=%d;", carId));
+  ResultTable car = database.Query(L"select " + columns + FormatText(L" from VehicleInfo where ID=%d;", carId));
   std::vector<LabelledValue> profile;
   int column = 0;
   for (const auto& field : kProfileFields)
@@ -182,7 +179,7 @@ std::wstring PickFolder(HWND owner) {
 }
 
 void OpenInBrowser(HWND owner, const std::wstring& path) {
-  ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellOpen(owner, path);
 }
 }  // namespace
 
@@ -198,7 +195,7 @@ std::vector<std::wstring> CRecordExport::FileNames() {
 }
 
 std::string CRecordExport::FuelFile() {
-  ResultTable table = m_database.Query(Format(
+  ResultTable table = m_database.Query(FormatText(
       L"select ID,Date,Odometer,Amount,Price,Cost,FuelInfo,Comments,IsFull from FuelLog "
       L"where CarID=%d order by Date,Odometer,ID;", m_carId));
   std::vector<FillUp> fillUps;
@@ -226,13 +223,10 @@ std::string CRecordExport::FuelFile() {
 std::string CRecordExport::ServiceHistoryFile(const ResultTable& visits, const ResultTable& parts) {
   ServiceHistory history;
   ResultTable car = m_database.Query(
-      Format(L"select Maker,Model,VIN,TagNumber,PurchaseDate,CurrentOdometer from VehicleInfo "
+      FormatText(L"select Maker,Model,VIN,TagNumber,PurchaseDate,CurrentOdometer from VehicleInfo "
              L"where ID=%d;", m_carId));
   history.carName = Utf8Cell(car, 0, 0) + " " + Utf8Cell(car, 0, 1);
-  CalendarDate today = Today();
-  char day[16];
-  std::snprintf(day, sizeof(day), "%04d-%02d-%02d", today.year, today.month, today.day);
-  history.madeOn = day;
+  history.madeOn = ToUtf8(DateText(Today()));
   history.profile = {{"制造商", Utf8Cell(car, 0, 0)}, {"型号", Utf8Cell(car, 0, 1)},
                      {"识别码VIN", Utf8Cell(car, 0, 2)}, {"车架号", Utf8Cell(car, 0, 3)},
                      {"购买日期", Utf8Cell(car, 0, 4)}, {"当前里程（公里）", Utf8Cell(car, 0, 5)}};
@@ -264,7 +258,7 @@ std::string CRecordExport::ServiceHistoryFile(const ResultTable& visits, const R
   }
 
   ResultTable fuel = m_database.Query(
-      Format(L"select count(*),sum(Amount),sum(Cost) from FuelLog where CarID=%d;", m_carId));
+      FormatText(L"select count(*),sum(Amount),sum(Cost) from FuelLog where CarID=%d;", m_carId));
   wchar_t sumsQuery[512];
   std::swprintf(sumsQuery, 512,
                 L"select (select sum(Total) from MaintenanceLog where CarID=%d and IsRepairType=0),"
@@ -299,7 +293,7 @@ bool CRecordExport::WriteTo(const std::wstring& folder, std::wstring& error) {
   ResultTable visits, parts;
   for (std::size_t i = 0; i < std::size(kTableFiles); ++i) {
     const TableFile& file = kTableFiles[i];
-    ResultTable table = m_database.Query(Format(file.query, m_carId));
+    ResultTable table = m_database.Query(FormatText(file.query, m_carId));
     files.emplace_back(file.name, CsvOf(table, file.header, file.keyed ? 1 : 0));
     if (i == kVisitsFile) visits = std::move(table);
     if (i == kPartsFile) parts = std::move(table);

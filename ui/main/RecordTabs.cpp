@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "win/Format.h"
+
 namespace {
 std::vector<DefaultColumn> Same(std::initializer_list<const wchar_t*> captions, int width) {
   std::vector<DefaultColumn> columns;
@@ -58,14 +60,6 @@ const RecordTab kTabs[kRecordTabCount] = {
      L"delete from ServiceList where ID=%d;"},
     {L"车友", nullptr, {}, nullptr},
 };
-
-std::wstring Format(const wchar_t* format, int value) {
-  if (!format) return {};
-  std::wstring text(std::wcslen(format) + 16, L'\0');
-  int length = std::swprintf(text.data(), text.size(), format, value);
-  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return text;
-}
 }  // namespace
 
 const RecordTab& RecordTabAt(int tab) {
@@ -73,9 +67,11 @@ const RecordTab& RecordTabAt(int tab) {
 }
 
 std::wstring RecordListQuery(int tab, int carId) {
-  return Format(RecordTabAt(tab).listQuery, carId);
+  const wchar_t* query = RecordTabAt(tab).listQuery;
+  return query ? FormatText(query, carId) : std::wstring();
 }
 
 std::wstring DeleteRecordStatement(int tab, int recordId) {
-  return Format(RecordTabAt(tab).deleteStatement, recordId);
+  const wchar_t* statement = RecordTabAt(tab).deleteStatement;
+  return statement ? FormatText(statement, recordId) : std::wstring();
 }

@@ -4,14 +4,13 @@
 
 #include "res/resource.h"
 #include "win/Clock.h"
+#include "win/Date.h"
 
 CReminderListDlg::CReminderListDlg(HWND owner, CCarDatabase& database)
     : CDialog(IDD_REMINDERS, owner), m_database(database) {}
 
 int CReminderListDlg::CheckDue() {
-  CalendarDate today = Today();
-  wchar_t date[16];
-  std::swprintf(date, 16, L"%04d-%02d-%02d", today.year, today.month, today.day);
+  std::wstring date = DateText(Today());
 
   wchar_t sql[512];
   std::swprintf(sql, 512, L"select CurrentOdometer from VehicleInfo where ID=%d;", m_carId);
@@ -25,7 +24,7 @@ int CReminderListDlg::CheckDue() {
                 L"select Description,Type,Odometer,Date from ReminderList where CarID=%d and "
                 L"\t\tIsFinished=0 and ((Type in (0,1) and Date<='%ls') or "
                 L"(Type in (0,2) and Odometer<=%d));",
-                m_carId, date, m_odometer);
+                m_carId, date.c_str(), m_odometer);
   ResultTable due = m_database.Query(sql);
   if (due.Rows() == 0) return 0;
   m_pending += L"\r\n";

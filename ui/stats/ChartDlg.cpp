@@ -14,30 +14,6 @@ namespace {
 constexpr double kValueAxisMaximum = 100000;
 constexpr int kValueAxisDivisions = 100;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-SYSTEMTIME ToSystemTime(const CalendarDate& date) {
-  SYSTEMTIME time = {};
-  time.wYear = static_cast<WORD>(date.year);
-  time.wMonth = static_cast<WORD>(date.month);
-  time.wDay = static_cast<WORD>(date.day);
-  return time;
-}
-
-// A date picker's day to and from a member; the time of day plays no part.
-void ExchangeDate(CDataExchange& dx, HWND dialog, int id, CalendarDate& date) {
-  HWND picker = GetDlgItem(dialog, id);
-  if (!dx.Saving()) {
-    SYSTEMTIME time = ToSystemTime(date);
-    DateTime_SetSystemtime(picker, GDT_VALID, &time);
-    return;
-  }
-  if (dx.Failed()) return;
-  SYSTEMTIME time = {};
-  if (DateTime_GetSystemtime(picker, &time) == GDT_VALID)
-    date = CalendarDate{time.wYear, time.wMonth, time.wDay};
-}
-
-ChartDate ToChartDate(const CalendarDate& date) { return ChartDate{date.year, date.month, date.day}; }
 }  // namespace
 
 CChartDlg::CChartDlg(HWND owner)
@@ -52,8 +28,8 @@ void CChartDlg::SetMonthTotals(float maintenance, float repair, float fuel, floa
 }
 
 void CChartDlg::DoDataExchange(CDataExchange& dx) {
-  ExchangeDate(dx, Handle(), IDC_CHART_START, m_start);
-  ExchangeDate(dx, Handle(), IDC_CHART_END, m_end);
+  dx.Date(IDC_CHART_START, m_start);
+  dx.Date(IDC_CHART_END, m_end);
 }
 
 bool CChartDlg::OnInit() {
@@ -126,7 +102,7 @@ void CChartDlg::ShowMonth() {
 void CChartDlg::ShowRange() {
   UpdateData(true);
   EnablePickers(true);
-  ShowTotals(TotalsOf(RangeStatement(m_carId, ToChartDate(m_start), ToChartDate(m_end))));
+  ShowTotals(TotalsOf(RangeStatement(m_carId, m_start, m_end)));
 }
 
 void CChartDlg::ShowHistory() {

@@ -5,25 +5,11 @@
 #include <cstdlib>
 
 #include "ui/controls/ChartGeometry.h"
+#include "win/Format.h"
 
 namespace {
 const wchar_t* const kCategoryNames[kChartCategories] = {L"保养", L"维修", L"燃料", L"支出",
                                                          L"缴费"};
-
-// Room for either statement with five car IDs and ten dates.
-constexpr std::size_t kStatementRoom = 2048;
-
-template <typename... Values>
-std::wstring Format(const wchar_t* format, Values... values) {
-  std::wstring text(kStatementRoom, L'\0');
-  int length = std::swprintf(text.data(), text.size(), format, values...);
-  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return text;
-}
-
-std::wstring DateText(const ChartDate& date) {
-  return Format(L"%4d-%02d-%02d", date.year, date.month, date.day);
-}
 }  // namespace
 
 ChartTotals TotalsFromCells(const std::array<const char*, kChartCategories>& cells) {
@@ -44,16 +30,16 @@ std::array<std::wstring, kChartCategories> LegendTexts(const ChartTotals& totals
     if (totals.total != 0.0f) share = totals.amounts[static_cast<std::size_t>(c)] / totals.total * 100.0f;
     if (share == 0.0f) share = 0.0f;  // no "-0.00%" when the total is negative
     texts[static_cast<std::size_t>(c)] =
-        Format(L"%ls:%0.2f%%", kCategoryNames[c], static_cast<double>(share));
+        FormatText(L"%ls:%0.2f%%", kCategoryNames[c], static_cast<double>(share));
   }
   return texts;
 }
 
-std::wstring RangeStatement(int carId, const ChartDate& start, const ChartDate& end) {
+std::wstring RangeStatement(int carId, const CalendarDate& start, const CalendarDate& end) {
   std::wstring from = DateText(start), to = DateText(end);
   const wchar_t* s = from.c_str();
   const wchar_t* e = to.c_str();
-  return Format(
+  return FormatText(
       L"select a.a,b.b,c.c,d.d,e.e from   \t(select sum(Total) as a from maintenancelog where "
       L"isrepairtype=0 and CarID = %d\tand Date between ('%ls') and ('%ls')) a, \t(select "
       L"sum(Total) as b from maintenancelog where isrepairtype=1 and CarID = %d\tand Date "
@@ -66,7 +52,7 @@ std::wstring RangeStatement(int carId, const ChartDate& start, const ChartDate& 
 }
 
 std::wstring HistoryStatement(int carId) {
-  return Format(
+  return FormatText(
       L" select Maintenance.main ,Modify.mod ,Fuel.cost ,Fee.fcost ,Pay.pay  from\t\t(select "
       L"sum(Total) as main from maintenancelog where isrepairtype=0 and  CarID = %d) "
       L"Maintenance,\t\t(select sum(Total) as mod from maintenancelog where isrepairtype=1 and  "

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "win/Date.h"
+
 // Columns in this order everywhere: maintenance, repair, fuel, other
 // expenses, fees.
 constexpr int kChartCategories = 5;
@@ -29,13 +31,7 @@ std::array<std::wstring, kChartCategories> LegendTexts(const ChartTotals& totals
 // plot; 100 when nothing is above 0. Values that are no number are left out.
 double ValueAxisTop(const float* values, std::size_t count);
 
-struct ChartDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
-
 // The five sums of one car between two days, both days included.
-std::wstring RangeStatement(int carId, const ChartDate& start, const ChartDate& end);
+std::wstring RangeStatement(int carId, const CalendarDate& start, const CalendarDate& end);
 // The five sums of one car's whole history.
 std::wstring HistoryStatement(int carId);
