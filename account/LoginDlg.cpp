@@ -45,11 +45,6 @@ constexpr const wchar_t* kSqlUpdateAccount =
 constexpr const wchar_t* kSqlInsertAccount =
     L"insert into UserInfo(UserName,PassWord,IsRemember,IsUsual) values(?,?,?,1);";
 
-std::wstring& KeySuffix() {
-  static std::wstring suffix;
-  return suffix;
-}
-
 std::wstring WithId(const wchar_t* format, int id) {
   wchar_t sql[256];
   std::swprintf(sql, 256, format, id);
@@ -62,8 +57,6 @@ std::string AskService(const std::string& account, const std::string& password) 
 }
 
 }  // namespace
-
-const std::wstring& LoginKeySuffix() { return KeySuffix(); }
 
 // Shared by the dialog and the worker thread that asks the service.
 struct CLoginDlg::OnlineAttempt {
@@ -87,6 +80,7 @@ void CLoginDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CLoginDlg::OnInit() {
+  m_replies.Set(Handle());
   UpdateData(false);
   ShowBanner();
   m_online = ProfileInt(ReadProfileText(L"sys", L"WebLogin", L"1", kWebLoginBufferBytes));
@@ -185,19 +179,20 @@ void CLoginDlg::StartOnlineAttempt() {
   SetTimer(Handle(), IDT_LOGIN_TIME_LIMIT, m_timeLimitMs, nullptr);
   // The dialog keeps painting and its timer runs, but takes no input meanwhile.
   EnableWindow(Handle(), FALSE);
-  std::thread([attempt, check = m_onlineCheck, window = Handle(), account = ToGbk(m_accountCopy),
-               password = ToGbk(m_passwordCopy)] {
+  std::thread([attempt, check = m_onlineCheck, replies = m_replies.MakePoster(),
+               account = ToGbk(m_accountCopy), password = ToGbk(m_passwordCopy)] {
     std::string reply = check(account, password);
     {
       std::lock_guard<std::mutex> hold(attempt->lock);
       attempt->reply = std::move(reply);
     }
-    PostMessageW(window, kOnlineReplyMessage, attempt->number, 0);
+    replies.Post(kOnlineReplyMessage, attempt->number, 0);
   }).detach();
 }
 
 bool CLoginDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   (void)lParam;
+  if (message == WM_DESTROY) m_replies.Clear();
   if (message != kOnlineReplyMessage) return false;
   result = 0;
   // A reply of an attempt that was given up (time limit answered) is dropped.
@@ -229,14 +224,14 @@ void CLoginDlg::OnOnlineTimeLimit() {
   // The attempt is over for the dialog: whatever it answers later is dropped.
   m_attempt.reset();
   EnableWindow(Handle(), TRUE);
-  KeySuffix().clear();
+  m_loginKey.clear();
   m_status = AskYes(kTimeOutQuestion) ? 1 : -1;
   ContinueAfterOnline();
 }
 
 int CLoginDlg::TakeOnlineReply(const std::string& reply) {
   LoginReply split = SplitLoginReply(FromGbk(reply));
-  KeySuffix() = split.keySuffix;
+  m_loginKey = split.keySuffix;
   if (split.code == L"error") return -1;
   if (split.code == L"1") {
     StoreOnlineAccount();

@@ -10,6 +10,7 @@
 #include "ui/controls/PictureEx.h"
 #include "win/Dialog.h"
 #include "win/Paths.h"
+#include "win/ReplyTarget.h"
 
 class CLoginDlg : public CDialog {
  public:
@@ -23,6 +24,9 @@ class CLoginDlg : public CDialog {
 
   // The admitted account's ID, or -1 when no login succeeded.
   int GetUserID() const { return m_userId; }
+  // "?key=" and the key of the last online login reply, or empty; the main
+  // window appends it to its news-page address.
+  const std::wstring& GetLoginKey() const { return m_loginKey; }
 
   // Replaces the login service client, e.g. by a test double.
   void SetOnlineCheck(OnlineCheck check) { m_onlineCheck = std::move(check); }
@@ -72,14 +76,13 @@ class CLoginDlg : public CDialog {
   int m_online = 0;
   int m_status = 9;  // 0 admitted, 1 stay open, -1 network failure, 9 go on offline
   int m_userId = -1;
+  std::wstring m_loginKey;
   // The account and password as checked: the form's texts without spaces.
   std::wstring m_accountCopy;
   std::wstring m_passwordCopy;
   // The attempt waiting for its reply; a reply of any other attempt is dropped.
   std::shared_ptr<OnlineAttempt> m_attempt;
   unsigned m_attempts = 0;
+  // Where the workers' replies go; cleared when the dialog is destroyed.
+  CReplyTarget m_replies;
 };
-
-// "?key=" and the key of the last online login reply, or empty; the main
-// window appends it to its news-page address.
-const std::wstring& LoginKeySuffix();

@@ -54,9 +54,9 @@ int CMotavoApp::Run() {
       StartUpdater();
       RecoverDatabase();
       EnsureFuelFullColumn(AppDatabase());
-      int userId = RunLogin();
-      if (userId != -1) {
-        RunMainWindow(userId);
+      LoginOutcome login = RunLogin();
+      if (login.userId != -1) {
+        RunMainWindow(login);
         BackUpDatabase();
       }
     } else {
@@ -166,15 +166,16 @@ void CMotavoApp::RecoverDatabase(const std::wstring& programFolder) {
   CDatabaseBackup(programFolder).RecoverIfDamaged(Today(), {now.wHour, now.wMinute, now.wSecond});
 }
 
-int CMotavoApp::RunLogin() {
+LoginOutcome CMotavoApp::RunLogin() {
   CLoginDlg login;
   login.DoModal();
-  return login.GetUserID();
+  return {login.GetUserID(), login.GetLoginKey()};
 }
 
-void CMotavoApp::RunMainWindow(int userId) {
+void CMotavoApp::RunMainWindow(const LoginOutcome& login) {
   CMainDlg main(nullptr);
-  main.SetUserID(userId);
+  main.SetUserID(login.userId);
+  main.SetLoginKey(login.loginKey);
   main.SetOnlineAccountCheck(AskOnlineService);
   main.DoModal();
 }

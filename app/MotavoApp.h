@@ -14,6 +14,13 @@ std::wstring GetWorkingFolder();
 // backslash). The probe file is gone again when this returns.
 bool CanWriteInFolder(const std::wstring& folder);
 
+// Who logged in: the account's ID (-1: nobody) and the key the online login
+// gave ("?key=..." or empty), which the main window's news page carries.
+struct LoginOutcome {
+  int userId = -1;
+  std::wstring loginKey;
+};
+
 class CMotavoApp {
  public:
   // The data layer reports through this object's message boxes while it lives.
@@ -37,8 +44,8 @@ class CMotavoApp {
   void StartUpdater();
   // Before the login: a damaged database.db is offered its newest good copy.
   void RecoverDatabase(const std::wstring& programFolder = GetAppDirectory());
-  virtual int RunLogin();  // the admitted account's ID, or -1
-  virtual void RunMainWindow(int userId);
+  virtual LoginOutcome RunLogin();
+  virtual void RunMainWindow(const LoginOutcome& login);
   // After the main window, the run's last write: today's copy of the
   // database while the backup setting is on.
   void BackUpDatabase(const std::wstring& programFolder = GetAppDirectory());

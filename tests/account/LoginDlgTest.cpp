@@ -220,7 +220,7 @@ TEST_F(LoginDlgTest, EveryOutcomeOfTheLoginCheck) {
       EXPECT_EQ(message.caption, L"Motavo");
       EXPECT_EQ(message.type & MB_ICONMASK, 0u) << "plain messages, no icon";
     }
-    EXPECT_EQ(LoginKeySuffix(), row.keySuffix);
+    EXPECT_EQ(dialog->GetLoginKey(), row.keySuffix);
     std::optional<Account> stored = Find(L"demo");
     if (row.admitted) {
       ASSERT_TRUE(stored);
@@ -412,8 +412,8 @@ TEST_F(LoginDlgTest, ChineseAccountLogsInThroughTheTestSite) {
   dialog->SetOnlineTimeLimit(10000);
   Login(*dialog, L"张三", L"码&<12");
   ASSERT_TRUE(dialog->IsEnded());
-  EXPECT_EQ(LoginKeySuffix().rfind(L"?key=", 0), 0u);
-  EXPECT_GT(LoginKeySuffix().size(), 5u);
+  EXPECT_EQ(dialog->GetLoginKey().rfind(L"?key=", 0), 0u);
+  EXPECT_GT(dialog->GetLoginKey().size(), 5u);
   ASSERT_TRUE(Find(L"张三"));
   EXPECT_EQ(dialog->GetUserID(), Find(L"张三")->id);
 }

@@ -54,12 +54,14 @@ class StartupTest : public testing::Test {
 class RecordingApp : public CMotavoApp {
  public:
   RecordingApp(int userId, std::wstring marker) : m_userId(userId), m_marker(std::move(marker)) {}
-  int RunLogin() override {
+  LoginOutcome RunLogin() override {
     steps.push_back(WaitForFile(m_marker, 10000) ? "login after updater" : "login, no updater");
     steps.push_back(SkinLibrary() ? "login skinned" : "login unskinned");
-    return m_userId;
+    return {m_userId, L"?key=k" + std::to_wstring(m_userId)};
   }
-  void RunMainWindow(int userId) override { steps.push_back("main window " + std::to_string(userId)); }
+  void RunMainWindow(const LoginOutcome& login) override {
+    steps.push_back("main window " + std::to_string(login.userId) + " " + ToUtf8(login.loginKey));
+  }
   std::vector<std::string> steps;
 
  private:
@@ -75,7 +77,7 @@ TEST_F(StartupTest, RunsSkinUpdaterLoginMainWindowAndExitInOrder) {
     int userId;
     std::vector<std::string> steps;
   } cases[] = {
-      {"admitted", 7, {"login after updater", "login skinned", "main window 7"}},
+      {"admitted", 7, {"login after updater", "login skinned", "main window 7 ?key=k7"}},
       {"cancelled: no main window", -1, {"login after updater", "login skinned"}},
   };
   for (const Case& c : cases) {

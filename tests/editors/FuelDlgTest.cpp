@@ -17,7 +17,7 @@ class FuelDlgTest : public EditorTest {
         std::wstring(price, price + strlen(price)) + L",10.000,50.00,'');");
   }
   void OpenAdd() {
-    m_editor.SetEditMode(0);
+    m_editor.SetEditMode(EditMode::Add);
     m_editor.SetRecordID(0);
     m_editor.SetCarID(m_car);
     Open(m_editor);
@@ -163,7 +163,7 @@ TEST_F(FuelDlgTest, SavingStoresTheFillUpWithItsDecimalsAndReportsTheReading) {
   int otherCar = m_program.AddCar(1, L"丰田", L"卡罗拉", 1000);
   m_program.Database().Execute(L"update FuelLog set CarID=" + std::to_wstring(otherCar) + L";");
   CFuelDlg modify(nullptr, m_program.Database());
-  modify.SetEditMode(1);
+  modify.SetEditMode(EditMode::Modify);
   modify.SetRecordID(id);
   modify.SetCarID(m_car);
   Open(modify);
@@ -259,7 +259,7 @@ TEST_F(FuelDlgTest, AbsurdFiguresAreRefusedAndAChangeReachesOnlyItsFillUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CFuelDlg editor(nullptr, m_program.Database());
-    editor.SetEditMode(1);
+    editor.SetEditMode(EditMode::Modify);
     editor.SetRecordID(id);
     editor.SetCarID(m_car);
     Open(editor);
@@ -277,7 +277,7 @@ TEST_F(FuelDlgTest, AbsurdFiguresAreRefusedAndAChangeReachesOnlyItsFillUp) {
   }
   // A change within the bounds reaches its own fill-up and no other.
   CFuelDlg editor(nullptr, m_program.Database());
-  editor.SetEditMode(1);
+  editor.SetEditMode(EditMode::Modify);
   editor.SetRecordID(id);
   editor.SetCarID(m_car);
   Open(editor);
@@ -327,7 +327,7 @@ TEST_F(FuelDlgTest, TheFullTankBoxIsCheckedAtFirstStoredAndReadBack) {
     m_program.Database().Execute(L"update FuelLog set IsFull=" + std::wstring(c.stored) +
                                  L" where ID=" + std::to_wstring(id) + L";");
     CFuelDlg modify(nullptr, m_program.Database());
-    modify.SetEditMode(1);
+    modify.SetEditMode(EditMode::Modify);
     modify.SetRecordID(id);
     modify.SetCarID(m_car);
     Open(modify);

@@ -57,7 +57,7 @@ TEST_F(PaymentDlgTest, SavingStoresTheKindTheCarAndTwoDecimals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CPaymentDlg editor(nullptr, m_program.Database());
-    editor.SetEditMode(0);
+    editor.SetEditMode(EditMode::Add);
     editor.SetRecordID(0);
     editor.SetFeesType(c.fees);
     editor.SetCarID(m_car);
@@ -124,7 +124,7 @@ TEST_F(PaymentDlgTest, ModifyShowsTheRecordAndKeepsItsCarAndKind) {
       {L"保险费", L"平安"});
   int id = Count(L"select max(ID) from PaymentsLog;");
   CPaymentDlg editor(nullptr, m_program.Database());
-  editor.SetEditMode(1);
+  editor.SetEditMode(EditMode::Modify);
   editor.SetRecordID(id);
   editor.SetFeesType(0);  // opened from the other tab: the record keeps its kind
   editor.SetCarID(m_car);

@@ -28,7 +28,7 @@ class ReminderDlgTest : public EditorTest {
 }  // namespace
 
 TEST_F(ReminderDlgTest, ANewReminderStartsFromTheCarsOdometerAndTheTypeDecidesTheBoxes) {
-  m_editor.SetEditMode(0);
+  m_editor.SetEditMode(EditMode::Add);
   m_editor.SetRecordID(0);
   m_editor.SetCarID(m_car);
   Open(m_editor);
@@ -115,7 +115,7 @@ TEST_F(ReminderDlgTest, ModifyShowsTheReminderAndKeepsItsCar) {
   int otherCar = m_program.AddCar(1, L"丰田", L"卡罗拉", 1000);
   m_program.AddReminder(otherCar, 1, "2006-08-01", 0, 0, L"年检");
   int id = m_program.Count(L"select max(ID) from ReminderList;");
-  m_editor.SetEditMode(1);
+  m_editor.SetEditMode(EditMode::Modify);
   m_editor.SetRecordID(id);
   m_editor.SetCarID(m_car);
   Open(m_editor);

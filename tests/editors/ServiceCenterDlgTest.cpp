@@ -25,7 +25,7 @@ TEST_F(ServiceCenterDlgTest, ACentreNamedByTheMaintenanceEditorIsCompletedWithIt
   m_program.AddServiceCentre(L"城东修理厂");
   int id = Count(L"select max(ID) from ServiceList;");
   CServiceCenterDlg editor(nullptr, m_program.Database());
-  editor.SetEditMode(1);
+  editor.SetEditMode(EditMode::Modify);
   editor.SetRecordID(id);
   Open(editor);
   EXPECT_EQ(Shown(editor), (std::vector<std::wstring>{L"城东修理厂", L"", L"", L"", L""}));
@@ -42,7 +42,7 @@ TEST_F(ServiceCenterDlgTest, ACentreNamedByTheMaintenanceEditorIsCompletedWithIt
   EXPECT_EQ(Count(L"select count(*) from ServiceList;"), 1) << "modify adds no centre";
 
   CServiceCenterDlg again(nullptr, m_program.Database());
-  again.SetEditMode(1);
+  again.SetEditMode(EditMode::Modify);
   again.SetRecordID(id);
   Open(again);
   EXPECT_EQ(Shown(again), expected) << "the line breaks come back";
@@ -50,7 +50,7 @@ TEST_F(ServiceCenterDlgTest, ACentreNamedByTheMaintenanceEditorIsCompletedWithIt
 
 TEST_F(ServiceCenterDlgTest, ANewCentreNeedsItsName) {
   CServiceCenterDlg editor(nullptr, m_program.Database());
-  editor.SetEditMode(0);
+  editor.SetEditMode(EditMode::Add);
   editor.SetRecordID(0);
   Open(editor);
   HWND dlg = editor.Handle();

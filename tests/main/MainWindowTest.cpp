@@ -367,8 +367,8 @@ TEST_F(MainWindowTest, EditorsGetTheirSettingsAndTheWindowFollowsUp) {
   reading = 1500;
   SendMessageW(dlg, WM_COMMAND, ID_BOOK_FUEL, 0);  // 记帐 > 加油
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].tab, 2);
-  EXPECT_EQ(requests[0].mode, 0);
+  EXPECT_EQ(requests[0].editor, RecordEditorKind::Fuel);
+  EXPECT_EQ(requests[0].mode, EditMode::Add);
   EXPECT_EQ(requests[0].carId, car);
   EXPECT_EQ(ShownDigits(dlg), (std::array<int, 6>{0, 0, 1, 5, 0, 0})) << "a higher reading raises";
   EXPECT_EQ(RowCount(GetDlgItem(dlg, IDC_MAIN_LIST)), 1) << "the list is reloaded";
@@ -381,14 +381,14 @@ TEST_F(MainWindowTest, EditorsGetTheirSettingsAndTheWindowFollowsUp) {
   SelectRow(GetDlgItem(dlg, IDC_MAIN_LIST), 0);
   ClickButton(dlg, IDC_MAIN_MODIFY);
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[2].tab, 4);
-  EXPECT_EQ(requests[2].mode, 1);
+  EXPECT_EQ(requests[2].editor, RecordEditorKind::Payment);
+  EXPECT_EQ(requests[2].mode, EditMode::Modify);
   EXPECT_EQ(requests[2].feesType, 1);
   EXPECT_EQ(requests[2].recordId, 1);
   SendMessageW(dlg, WM_COMMAND, ID_BOOK_REPAIR, 0);
   EXPECT_EQ(requests.back().repairType, 1);
   SendMessageW(dlg, WM_COMMAND, ID_SET_SERVICE_CENTRE, 0);
-  EXPECT_EQ(requests.back().tab, 7);
+  EXPECT_EQ(requests.back().editor, RecordEditorKind::ServiceCentre);
 }
 
 TEST_F(MainWindowTest, UpgradeRunsTheVersionCheck) {

@@ -21,7 +21,7 @@ const std::wstring kPartsColumns =
 
 class MaintenanceDlgTest : public MaintenanceFixture {
  protected:
-  std::unique_ptr<CMaintenanceDlg> Open(int mode, int repair, int recordId = 0) {
+  std::unique_ptr<CMaintenanceDlg> Open(EditMode mode, int repair, int recordId = 0) {
     auto editor = std::make_unique<CMaintenanceDlg>(nullptr, Database());
     editor->SetEditMode(mode);
     editor->SetRecordID(recordId);
@@ -75,7 +75,7 @@ std::vector<std::wstring> ListRow(HWND dlg, int row) {
 
 TEST_F(MaintenanceDlgTest, OpensWithTheCarsLookupsAndOdometer) {
   m_program.AddServiceCentre(L"城北店");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   EXPECT_EQ(WindowText(dlg), L"保养/维修");
   EXPECT_EQ(Shown(dlg, IDC_MAINT_ODOMETER), L"45000") << "the car's current odometer";
@@ -91,7 +91,7 @@ TEST_F(MaintenanceDlgTest, OpensWithTheCarsLookupsAndOdometer) {
 }
 
 TEST_F(MaintenanceDlgTest, ChangedPartsListHasTheDrawnSortableHeader) {
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   HWND list = GetDlgItem(dlg, IDC_MAINT_PART_LIST);
   auto clickColumn = [&](int column) {
@@ -113,7 +113,7 @@ TEST_F(MaintenanceDlgTest, ChangedPartsListHasTheDrawnSortableHeader) {
 
 TEST_F(MaintenanceDlgTest, EnterSavesTheVisitWithTheTotalOfWhatIsTyped) {
   m_program.AddServiceCentre(L"城北店");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Name(dlg, L"机油 更换", L"城北 店");
   Type(dlg, IDC_MAINT_ORDER, L"A-18");
@@ -141,7 +141,7 @@ TEST_F(MaintenanceDlgTest, EnterSavesTheVisitWithTheTotalOfWhatIsTyped) {
 
 TEST_F(MaintenanceDlgTest, TaxTypedAsAPercentage) {
   {  // Leaving the box: one range prompt, then the rate as a fraction.
-    auto editor = Open(0, 0);
+    auto editor = Open(EditMode::Add, 0);
     HWND dlg = editor->Handle();
     Type(dlg, IDC_MAINT_LABOUR, L"100");
     SetFocus(GetDlgItem(dlg, IDC_MAINT_TAX));
@@ -153,7 +153,7 @@ TEST_F(MaintenanceDlgTest, TaxTypedAsAPercentage) {
     EXPECT_EQ(Shown(dlg, IDC_MAINT_TOTAL), L"117");
   }
   {  // Enter with 17 still in the box: the prompt, and nothing is stored.
-    auto editor = Open(0, 0);
+    auto editor = Open(EditMode::Add, 0);
     HWND dlg = editor->Handle();
     Name(dlg, L"定期保养", L"城北店");
     Type(dlg, IDC_MAINT_TAX, L"17");
@@ -182,7 +182,7 @@ TEST_F(MaintenanceDlgTest, RequiredFieldsAndTheOdometerReported) {
   for (const Case& c : cases) {
     Database().Execute(L"delete from MaintenanceLog;");
     MessageRecorder messages;
-    auto editor = Open(0, 1);
+    auto editor = Open(EditMode::Add, 1);
     HWND dlg = editor->Handle();
     Name(dlg, c.description, c.service);
     Type(dlg, IDC_MAINT_ODOMETER, c.odometer);
@@ -201,7 +201,7 @@ TEST_F(MaintenanceDlgTest, RequiredFieldsAndTheOdometerReported) {
 }
 
 TEST_F(MaintenanceDlgTest, AReadingTheOdometerWheelsCannotShowIsRefused) {
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Name(dlg, L"定期保养", L"城北店");
   Type(dlg, IDC_MAINT_ODOMETER, L"99999999999");
@@ -213,7 +213,7 @@ TEST_F(MaintenanceDlgTest, AReadingTheOdometerWheelsCannotShowIsRefused) {
 
 TEST_F(MaintenanceDlgTest, ReminderButtonsOpenANewReminderForTheCar) {
   AddPart(L"轮胎", L"T-1", L"300.00");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   auto reminderFromHere = [](std::wstring& shown) {
     return [&shown](HWND reminder) {
@@ -256,7 +256,7 @@ TEST_F(MaintenanceDlgTest, AServiceCentreIsAddedOnlyWhenNoStoredNameIsTheSame) {
   for (const Case& c : cases) {
     Database().Execute(L"delete from ServiceList;");
     for (const std::wstring& company : c.stored) m_program.AddServiceCentre(company);
-    auto editor = Open(0, 0);
+    auto editor = Open(EditMode::Add, 0);
     Name(editor->Handle(), L"定期保养", c.typed);
     Save(editor->Handle());
     ASSERT_TRUE(editor->IsEnded()) << c.name;
@@ -268,7 +268,7 @@ TEST_F(MaintenanceDlgTest, AServiceCentreIsAddedOnlyWhenNoStoredNameIsTheSame) {
 
 TEST_F(MaintenanceDlgTest, ANewNameIsAddedOnceAndOnlyToItsKind) {
   for (const wchar_t* typed : {L"底盘 检查", L"底盘检查", L"底盘 检查"}) {
-    auto editor = Open(0, 1);
+    auto editor = Open(EditMode::Add, 1);
     Name(editor->Handle(), typed, L"城北 店");
     Save(editor->Handle());
     ASSERT_TRUE(editor->IsEnded());
@@ -281,8 +281,8 @@ TEST_F(MaintenanceDlgTest, ANewNameIsAddedOnceAndOnlyToItsKind) {
   EXPECT_EQ(Column(L"select distinct Description from MaintenanceLog;"),
             std::vector<std::wstring>{L"底盘检查"});
 
-  auto repairs = ComboEntries(GetDlgItem(Open(0, 1)->Handle(), IDC_MAINT_DESCRIPTION));
-  auto maintenance = ComboEntries(GetDlgItem(Open(0, 0)->Handle(), IDC_MAINT_DESCRIPTION));
+  auto repairs = ComboEntries(GetDlgItem(Open(EditMode::Add, 1)->Handle(), IDC_MAINT_DESCRIPTION));
+  auto maintenance = ComboEntries(GetDlgItem(Open(EditMode::Add, 0)->Handle(), IDC_MAINT_DESCRIPTION));
   EXPECT_NE(std::find(repairs.begin(), repairs.end(), L"底盘 检查"), repairs.end());
   EXPECT_EQ(std::find(maintenance.begin(), maintenance.end(), L"底盘 检查"), maintenance.end());
   EXPECT_EQ(std::find(maintenance.begin(), maintenance.end(), L"更换刹车片"), maintenance.end())
@@ -292,7 +292,7 @@ TEST_F(MaintenanceDlgTest, ANewNameIsAddedOnceAndOnlyToItsKind) {
 TEST_F(MaintenanceDlgTest, PickingAndRemovingChangedParts) {
   AddPart(L"机油滤清器", L"OF-1", L"25.00", L"原厂");
   AddPart(L"火花塞", L"SP-4", L"12.50", L"铱金");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Type(dlg, IDC_MAINT_LABOUR, L"80");
   PickPart(dlg, 1, L"2", L"12.5");
@@ -344,7 +344,7 @@ TEST_F(MaintenanceDlgTest, ModifyShowsTheVisitAndSavingTwiceKeepsItsParts) {
   int visit = SeedVisitWithParts(filter, plug);
   auto before = Rows(kPartsColumns);
   for (int round = 0; round < 2; ++round) {
-    auto editor = Open(1, 0, visit);
+    auto editor = Open(EditMode::Modify, 0, visit);
     HWND dlg = editor->Handle();
     EXPECT_EQ(Shown(dlg, IDC_MAINT_DESCRIPTION), L"定期保养");
     EXPECT_EQ(Shown(dlg, IDC_MAINT_ORDER), L"A-17");
@@ -378,7 +378,7 @@ TEST_F(MaintenanceDlgTest, ALoadedPartRemovedIsDeletedOnlyBySavingTheVisit) {
   for (const Case& c : cases) {
     Database().Execute(L"delete from MaintenanceLog; delete from ChangedPartsLog;");
     int visit = SeedVisitWithParts(filter, plug);
-    auto editor = Open(1, 0, visit);
+    auto editor = Open(EditMode::Modify, 0, visit);
     HWND dlg = editor->Handle();
     SelectRow(GetDlgItem(dlg, IDC_MAINT_PART_LIST), 0);  // the spark plugs, 40.00
     ClickButton(dlg, IDC_MAINT_REMOVE_PART);
@@ -388,7 +388,7 @@ TEST_F(MaintenanceDlgTest, ALoadedPartRemovedIsDeletedOnlyBySavingTheVisit) {
     EXPECT_EQ(Column(L"select Parts from MaintenanceLog;"), std::vector<std::wstring>{c.storedParts})
         << c.name;
   }
-  auto editor = Open(1, 0, std::stoi(Column(L"select ID from MaintenanceLog;").at(0)));
+  auto editor = Open(EditMode::Modify, 0, std::stoi(Column(L"select ID from MaintenanceLog;").at(0)));
   EXPECT_EQ(RowCount(GetDlgItem(editor->Handle(), IDC_MAINT_PART_LIST)), 2)
       << "after 退 出 both parts come back";
 }
@@ -400,7 +400,7 @@ TEST_F(MaintenanceDlgTest, AFailedVisitInsertStoresNoPartsAndNoNames) {
   int categories = Count(L"select count(*) from Category;");
   Database().Execute(L"create trigger refuse before insert on MaintenanceLog "
                      L"begin select raise(abort, 'disk full'); end;");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Name(dlg, L"全车检查", L"城南店");
   Type(dlg, IDC_MAINT_ODOMETER, L"46000");
@@ -433,7 +433,7 @@ TEST_F(MaintenanceDlgTest, AFailedPartInsertStoresNothingOfTheVisit) {
   // The third part's insert fails, after the visit, both names and two parts went in.
   Database().Execute(L"create trigger refuse before insert on ChangedPartsLog when new.PartID=" +
                      std::to_wstring(wiper) + L" begin select raise(abort, 'disk full'); end;");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Name(dlg, L"全车检查", L"城南店");
   Type(dlg, IDC_MAINT_ODOMETER, L"46000");
@@ -466,7 +466,7 @@ TEST_F(MaintenanceDlgTest, MinusRemovesThePartItsRowShowsWhateverTheOrder) {
   int filter = AddPart(L"机油滤清器", L"OF-1", L"25.00");
   AddPart(L"火花塞", L"SP-4", L"12.50");
   int wiper = AddPart(L"雨刮片", L"W-2", L"35.00");
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   HWND list = GetDlgItem(dlg, IDC_MAINT_PART_LIST);
   PickPart(dlg, 0, L"1", L"25");
@@ -503,7 +503,7 @@ TEST_F(MaintenanceDlgTest, MinusRemovesThePartItsRowShowsWhateverTheOrder) {
 }
 
 TEST_F(MaintenanceDlgTest, TaxAndDiscountKeepTheirDigitsAndTheTotalWhenReopened) {
-  auto editor = Open(0, 0);
+  auto editor = Open(EditMode::Add, 0);
   HWND dlg = editor->Handle();
   Name(dlg, L"定期保养", L"城北店");
   Type(dlg, IDC_MAINT_LABOUR, L"100");
@@ -514,7 +514,7 @@ TEST_F(MaintenanceDlgTest, TaxAndDiscountKeepTheirDigitsAndTheTotalWhenReopened)
   EXPECT_EQ(Rows(L"select Discount,Tax,Total from MaintenanceLog;"),
             (std::vector<std::vector<std::wstring>>{{L"9.25", L"0.175", L"108.69"}}));
 
-  auto reopened = Open(1, 0, std::stoi(Column(L"select ID from MaintenanceLog;").at(0)));
+  auto reopened = Open(EditMode::Modify, 0, std::stoi(Column(L"select ID from MaintenanceLog;").at(0)));
   HWND form = reopened->Handle();
   EXPECT_EQ(Shown(form, IDC_MAINT_TAX), L"0.175");
   // Leaving a money box computes the total again from what was stored.
@@ -533,7 +533,7 @@ TEST_F(MaintenanceDlgTest, ATotalPastTheBoundIsRefusedHoweverTheFormIsSaved) {
   };
   for (const Case& c : {Case{"Enter in a money box", true}, Case{"保 存", false}}) {
     MessageRecorder messages;
-    auto editor = Open(0, 0);
+    auto editor = Open(EditMode::Add, 0);
     HWND dlg = editor->Handle();
     Name(dlg, L"定期保养", L"城北店");
     Type(dlg, IDC_MAINT_LABOUR, L"600000000");
@@ -563,7 +563,7 @@ TEST_F(MaintenanceDlgTest, AStoredFigureThatIsNoNumberIsNoDiscountAndNoTax) {
         L"ServiceID,Comments,Labor,Parts,Misc,Discount,Tax,Total) values (" +
         std::to_wstring(m_car) + L",0,'定期保养','2006-04-20','',44000,'城北店','','80.00',"
         L"'20.00','0.00','" + figure + L"','" + figure + L"','" + figure + L"');");
-    auto editor = Open(1, 0, static_cast<int>(Database().LastInsertID()));
+    auto editor = Open(EditMode::Modify, 0, static_cast<int>(Database().LastInsertID()));
     HWND dlg = editor->Handle();
     EXPECT_EQ(Shown(dlg, IDC_MAINT_DISCOUNT), L"10");
     EXPECT_EQ(Shown(dlg, IDC_MAINT_TAX), L"0");

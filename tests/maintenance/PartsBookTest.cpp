@@ -13,7 +13,7 @@ namespace {
 
 class PartsBookTest : public MaintenanceFixture {
  protected:
-  std::unique_ptr<CPartInfoDlg> OpenEntry(int mode, int recordId = 0) {
+  std::unique_ptr<CPartInfoDlg> OpenEntry(EditMode mode, int recordId = 0) {
     auto entry = std::make_unique<CPartInfoDlg>(nullptr, Database());
     entry->SetEditMode(mode);
     entry->SetCarID(m_car);
@@ -39,7 +39,7 @@ TEST_F(PartsBookTest, APartIsStoredWithItsPriceInTwoDecimals) {
                         {L"", L"0.00"},    {L"1e999", L"0.00"}};
   for (const Case& c : cases) {
     Database().Execute(L"delete from PartsBook;");
-    auto entry = OpenEntry(0);
+    auto entry = OpenEntry(EditMode::Add);
     HWND dlg = entry->Handle();
     Type(dlg, IDC_PART_NAME, L"机油");
     Type(dlg, IDC_PART_NUMBER, L"5W-30");
@@ -55,7 +55,7 @@ TEST_F(PartsBookTest, APartIsStoredWithItsPriceInTwoDecimals) {
 }
 
 TEST_F(PartsBookTest, ANameIsRequiredAndBlanksCountAsOne) {
-  auto entry = OpenEntry(0);
+  auto entry = OpenEntry(EditMode::Add);
   HWND dlg = entry->Handle();
   EXPECT_EQ(WindowText(dlg), L"配件信息");
   auto names = ComboEntries(GetDlgItem(dlg, IDC_PART_NAME));
@@ -73,7 +73,7 @@ TEST_F(PartsBookTest, ANameIsRequiredAndBlanksCountAsOne) {
 
 TEST_F(PartsBookTest, ModifyShowsThePartAndKeepsItsCar) {
   int part = AddPart(L"火花塞", L"SP-4", L"12.50", L"铱金");
-  auto entry = OpenEntry(1, part);
+  auto entry = OpenEntry(EditMode::Modify, part);
   HWND dlg = entry->Handle();
   EXPECT_EQ(Shown(dlg, IDC_PART_NAME), L"火花塞");
   EXPECT_EQ(Shown(dlg, IDC_PART_NUMBER), L"SP-4");
@@ -247,8 +247,8 @@ TEST_F(PartsBookTest, ThePartsTabOpensTheEntryForm) {
     PressButton(entry, IDOK);
   });
   RecordEditRequest request;
-  request.tab = 3;
-  request.mode = 1;
+  request.editor = RecordEditorKind::Part;
+  request.mode = EditMode::Modify;
   request.recordId = part;
   request.carId = m_car;
   // The main window is the owner, as when the tab's "修 改 " opens it.

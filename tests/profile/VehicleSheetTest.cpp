@@ -94,7 +94,7 @@ class VehicleSheetTest : public testing::Test {
   }
   ~VehicleSheetTest() override { SetFixedToday(std::nullopt); }
 
-  std::unique_ptr<CVehicleDlg> Open(int mode, int carId = 0) {
+  std::unique_ptr<CVehicleDlg> Open(EditMode mode, int carId = 0) {
     auto sheet = std::make_unique<CVehicleDlg>(nullptr, m_program.Database(), m_program.Path());
     sheet->SetUserID(m_user);
     sheet->SetEditMode(mode);
@@ -242,7 +242,7 @@ TEST_F(VehicleSheetTest, ANewCarRoundTripsEveryColumn) {
                                                   {L"PurchaseWarranty", L""},
                                                   {L"UserID", Number(m_user)}};
 
-  auto sheet = Open(0);
+  auto sheet = Open(EditMode::Add);
   HWND dlg = sheet->Handle();
   for (const Field& f : fields)
     if (f.typed) Type(dlg, f.id, f.typed);
@@ -265,7 +265,7 @@ TEST_F(VehicleSheetTest, ANewCarRoundTripsEveryColumn) {
   }
   EXPECT_EQ(Stored(car, L"IsDel"), "0") << "a new car is live";
 
-  auto again = Open(1, car);
+  auto again = Open(EditMode::Modify, car);
   HWND shown = again->Handle();
   for (const Field& f : fields)
     EXPECT_EQ(ToUtf8(WindowText(Control(shown, f.id))), ToUtf8(f.shown))
@@ -293,7 +293,7 @@ TEST_F(VehicleSheetTest, MonthlyPaymentOnlyForATermAboveZero) {
       {"zero term: the box stays as it was", L"120000", L"0.05", L"0", "", "0.00"},
   };
   for (const Case& c : cases) {
-    auto sheet = Open(0);
+    auto sheet = Open(EditMode::Add);
     HWND dlg = sheet->Handle();
     FillRequired(dlg);
     Type(dlg, IDC_CAR_AMOUNT_BORROWED, c.amount);
@@ -318,7 +318,7 @@ TEST_F(VehicleSheetTest, AMissingRequiredFieldStoresNothingAndCopiesNoPicture) {
   };
   for (const Case& c : cases) {
     MessageRecorder messages;
-    auto sheet = Open(0);
+    auto sheet = Open(EditMode::Add);
     HWND dlg = sheet->Handle();
     ChoosePicture(dlg, L"new.jpg", "picture bytes");
     Type(dlg, IDC_CAR_MAKER, c.maker);
@@ -335,7 +335,7 @@ TEST_F(VehicleSheetTest, AMissingRequiredFieldStoresNothingAndCopiesNoPicture) {
 }
 
 TEST_F(VehicleSheetTest, ATooLongTextOnAnotherPageStopsTheSaveAndShowsThatPage) {
-  auto sheet = Open(0);
+  auto sheet = Open(EditMode::Add);
   HWND dlg = sheet->Handle();
   FillRequired(dlg);
   ChoosePicture(dlg, L"new.jpg", "picture bytes");
@@ -352,7 +352,7 @@ TEST_F(VehicleSheetTest, ATooLongTextOnAnotherPageStopsTheSaveAndShowsThatPage) 
 
 TEST_F(VehicleSheetTest, AChangedCarsPictureIsImportedUnderItsID) {
   int car = SeedCar(7, L"old.jpg");
-  auto sheet = Open(1, car);
+  auto sheet = Open(EditMode::Modify, car);
   HWND dlg = sheet->Handle();
   EXPECT_EQ(ToUtf8(WindowText(Control(dlg, IDC_CAR_MAKER))), "BMW");
   ChoosePicture(dlg, L"a.JPG", "the new picture");
@@ -369,7 +369,7 @@ TEST_F(VehicleSheetTest, TwoNewCarsNeverShareAPictureFile) {
                                                              {L"two.jpg", "second car"}};
   std::vector<int> cars;
   for (const auto& [file, bytes] : pictures) {
-    auto sheet = Open(0);
+    auto sheet = Open(EditMode::Add);
     FillRequired(sheet->Handle());
     ChoosePicture(sheet->Handle(), file, bytes);
     PressSave(sheet->Handle());
@@ -392,7 +392,7 @@ TEST_F(VehicleSheetTest, AFailedStatementCopiesNoPictureAndKeepsTheSheetOpen) {
       L"create trigger refuse_update before update on VehicleInfo "
       L"begin select raise(abort, 'disk full'); end;");
   for (int mode : {0, 1}) {
-    auto sheet = Open(mode, mode ? car : 0);
+    auto sheet = Open(static_cast<EditMode>(mode), mode ? car : 0);
     HWND dlg = sheet->Handle();
     FillRequired(dlg, L"Audi");
     ChoosePicture(dlg, L"a.jpg", "picture bytes");
@@ -408,7 +408,7 @@ TEST_F(VehicleSheetTest, AFailedStatementCopiesNoPictureAndKeepsTheSheetOpen) {
 
 TEST_F(VehicleSheetTest, AFailedCopyKeepsThePreviousPicture) {
   int car = SeedCar(7, L"old.jpg");
-  auto sheet = Open(1, car);
+  auto sheet = Open(EditMode::Modify, car);
   HWND dlg = sheet->Handle();
   ChoosePicture(dlg, L"gone.jpg", "picture bytes");
   DeleteFileW(m_chosen.c_str());  // gone before the save
@@ -437,7 +437,7 @@ TEST_F(VehicleSheetTest, FieldsTakeNoMoreThanTheirLimit) {
       {"odometer: six digits", IDC_CAR_ODOMETER, L"12345678", L"123456"},
       {"purchase odometer: digits only", IDC_CAR_PURCHASE_ODOMETER, L"3x5", L"35"},
   };
-  auto sheet = Open(0);
+  auto sheet = Open(EditMode::Add);
   for (const Case& c : cases) {
     Type(sheet->Handle(), c.id, L"");
     TypeKeys(sheet->Handle(), c.id, c.keys);
@@ -446,7 +446,7 @@ TEST_F(VehicleSheetTest, FieldsTakeNoMoreThanTheirLimit) {
 }
 
 TEST_F(VehicleSheetTest, EnterMovesOnInsteadOfSaving) {
-  auto sheet = Open(0);
+  auto sheet = Open(EditMode::Add);
   HWND dlg = sheet->Handle();
   FillRequired(dlg);
   HWND maker = Control(dlg, IDC_CAR_MAKER);
@@ -466,7 +466,7 @@ TEST_F(VehicleSheetTest, PageButtonsShowOnePageAtATime) {
                                        {IDC_VEHICLE_LOAN, IDC_CAR_AMOUNT_BORROWED},
                                        {IDC_VEHICLE_INSURANCE, IDC_CAR_POLICY},
                                        {IDC_VEHICLE_BASIC, IDC_CAR_MAKER}};
-  auto sheet = Open(0);
+  auto sheet = Open(EditMode::Add);
   HWND dlg = sheet->Handle();
   EXPECT_TRUE(IsWindowVisible(Control(dlg, IDC_CAR_MAKER))) << "the sheet opens on its first page";
   for (const auto& [button, field] : pages) {

@@ -10,6 +10,7 @@
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
 #include "ui/editors/RecordEditors.h"
+#include "ui/main/RecordTabs.h"
 
 namespace {
 DWORD g_seconds = 0;
@@ -24,13 +25,15 @@ void CALLBACK CloseLater(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  RecordEditRequest request;
+  int tab = 0;
+  EditMode mode = EditMode::Add;
+  int recordId = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     std::wstring arg = argv[i];
     int value = static_cast<int>(std::wcstol(argv[i + 1], nullptr, 10));
-    if (arg == L"--tab") request.tab = value;
-    if (arg == L"--mode") request.mode = value;
-    if (arg == L"--record") request.recordId = value;
+    if (arg == L"--tab") tab = value;
+    if (arg == L"--mode") mode = value ? EditMode::Modify : EditMode::Add;
+    if (arg == L"--record") recordId = value;
     if (arg == L"--seconds") g_seconds = static_cast<DWORD>(value);
   }
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
@@ -38,8 +41,7 @@ int wmain(int argc, wchar_t** argv) {
   SeededProgram program;
   program.AddExampleCar();
   CCarDatabase database(program.Path());
-  request.carId = program.CarID();
-  request.feesType = request.tab == 4 ? 1 : 0;
+  RecordEditRequest request = RecordEditRequestFor(tab, mode, recordId, program.CarID());
   if (g_seconds) SetTimer(nullptr, 0, 200, CloseLater);
   OpenRecordEditor(nullptr, database, request);
   return 0;

@@ -56,7 +56,7 @@ void CFuelDlg::ShowMembers() {
 }
 
 bool CFuelDlg::OnInit() {
-  if (m_editMode == 1 && m_recordId > -1)
+  if (m_editMode == EditMode::Modify && m_recordId > -1)
     LoadFillUp();
   else
     LoadPresets();
@@ -184,7 +184,7 @@ void CFuelDlg::Save() {
   ParseReading(m_odometerText, odometer);
   std::wstring cost = FormatFixed(money, 2);
   std::wstring sql =
-      m_editMode != 0
+      m_editMode == EditMode::Modify
           ? FormatText(kUpdate, date.c_str(), odometer, price.c_str(), amount.c_str(),
                        cost.c_str(), m_isFull ? 1 : 0, m_recordId)
           : FormatText(kInsert, m_carId, date.c_str(), odometer, price.c_str(), amount.c_str(),

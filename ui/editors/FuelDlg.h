@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "ui/editors/RecordRules.h"
 #include "win/Clock.h"
 #include "win/Dialog.h"
@@ -13,7 +14,7 @@ class CFuelDlg : public CDialog {
  public:
   explicit CFuelDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }  // 0 add, 1 modify
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int recordId) { m_recordId = recordId; }
   void SetCarID(int carId) { m_carId = carId; }
   // The odometer reading of the last save that was stored; 0 when none was.
@@ -37,7 +38,7 @@ class CFuelDlg : public CDialog {
   void ShowMembers();
 
   CCarDatabase& m_database;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
   int m_carId = -1;
   int m_enteredOdometer = 0;

@@ -108,7 +108,7 @@ bool CMaintenanceDlg::OnInit() {
   m_partsList.Attach(Item(IDC_MAINT_PART_LIST));
   m_partsList.GetHeaderCtrl().LoadPictures({IDB_HEADER_BACK, IDB_HEADER_UP, IDB_HEADER_DOWN});
   EnableWindow(Item(IDC_MAINT_REMOVE_PART), FALSE);
-  if (m_editMode == 1) {
+  if (m_editMode == EditMode::Modify) {
     LoadRecord();
     LoadChangedParts();
   }
@@ -313,7 +313,7 @@ bool CMaintenanceDlg::StoreVisit(CCarDatabase::Transaction& transaction,
                                  const std::wstring& description, const std::wstring& service,
                                  int odometer, int& visitId) {
   std::vector<std::wstring> texts = {description, m_orderNo, service, m_comments};
-  if (m_editMode != 0) {
+  if (m_editMode == EditMode::Modify) {
     std::wstring moneyColumns = L"Labor=" + QuotedMoney(m_costs.labour) +
                                 L",Parts=" + QuotedMoney(m_costs.parts) +
                                 L",Misc=" + QuotedMoney(m_costs.other) +
@@ -353,7 +353,7 @@ bool CMaintenanceDlg::StoreNames(CCarDatabase::Transaction& transaction, bool ne
 }
 
 bool CMaintenanceDlg::StoreChangedParts(CCarDatabase::Transaction& transaction, int visitId) {
-  if (m_editMode != 0) {
+  if (m_editMode == EditMode::Modify) {
     for (int id : m_parts.RemovedLoaded())
       if (!transaction.Execute(L"delete from ChangedPartsLog where ID=" + Number(id) + L";"))
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "ui/controls/MyListCtrl.h"
 #include "ui/editors/ChangedParts.h"
 #include "ui/editors/MaintenanceRules.h"
@@ -17,7 +18,7 @@ class CMaintenanceDlg : public CDialog {
  public:
   explicit CMaintenanceDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int id) { m_recordId = id; }
   void SetRepairType(int repair) { m_repairType = repair; }
   void SetCarID(int id) { m_carId = id; }
@@ -61,7 +62,7 @@ class CMaintenanceDlg : public CDialog {
   CalendarDate m_date;
   VisitCosts m_costs;
   double m_total = 0;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
   int m_repairType = 0;
   int m_carId = -1;

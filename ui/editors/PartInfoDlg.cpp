@@ -14,7 +14,7 @@ CPartInfoDlg::CPartInfoDlg(HWND owner, CCarDatabase& database)
     : CDialog(IDD_PART_INFO, owner), m_database(database) {}
 
 bool CPartInfoDlg::OnInit() {
-  if (m_editMode == 1 && m_recordId >= 0) LoadPart();
+  if (m_editMode == EditMode::Modify && m_recordId >= 0) LoadPart();
   FillNames();
   UpdateData(false);
   return true;
@@ -51,7 +51,7 @@ void CPartInfoDlg::OnOK() {
   }
   std::wstring price = FormatFixed(LeadingNumber(m_priceText), 2);
   bool stored = false;
-  if (m_editMode != 0) {
+  if (m_editMode == EditMode::Modify) {
     stored = m_database.Execute(L"update PartsBook set PartDesc=?,PartNo=?,Price=" + price +
                                     L",Comments=? where ID=" + std::to_wstring(m_recordId) + L";",
                                 {m_name, m_partNo, m_comments});

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "win/Dialog.h"
 
 class CPartInfoDlg : public CDialog {
  public:
   explicit CPartInfoDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int id) { m_recordId = id; }
   void SetCarID(int id) { m_carId = id; }
   // The PartsBook ID of the part a save added; -1 when none was.
@@ -30,7 +31,7 @@ class CPartInfoDlg : public CDialog {
   std::wstring m_partNo;
   std::wstring m_priceText;
   std::wstring m_name;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
   int m_carId = -1;
   int m_addedId = -1;

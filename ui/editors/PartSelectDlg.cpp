@@ -88,7 +88,7 @@ void CPartSelectDlg::Pick() {
 
 void CPartSelectDlg::AddPart() {
   CPartInfoDlg entry(Handle(), m_database);
-  entry.SetEditMode(0);
+  entry.SetEditMode(EditMode::Add);
   entry.SetCarID(m_carId);
   entry.DoModal();
   // Nothing added (closed, or the save failed): the user's choice stays as it is.

@@ -33,7 +33,7 @@ void CPaymentDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CPaymentDlg::OnInit() {
-  if (m_editMode == 1 && m_recordId >= 0) LoadPayment();
+  if (m_editMode == EditMode::Modify && m_recordId >= 0) LoadPayment();
   FillDescriptions();
   UpdateData(false);
   return true;
@@ -78,7 +78,7 @@ void CPaymentDlg::Save() {
     return;
   }
   std::wstring money = FormatFixed(m_money, 2);
-  std::wstring sql = m_editMode != 0
+  std::wstring sql = m_editMode == EditMode::Modify
                          ? FormatText(kUpdate, date.c_str(), money.c_str(), m_recordId)
                          : FormatText(kInsert, m_carId, m_feesType, date.c_str(), money.c_str());
   // A statement that failed has shown SQLite's message; the form stays open

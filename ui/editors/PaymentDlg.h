@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "win/Clock.h"
 #include "win/Dialog.h"
 
@@ -11,7 +12,7 @@ class CPaymentDlg : public CDialog {
  public:
   explicit CPaymentDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }  // 0 add, 1 modify
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int recordId) { m_recordId = recordId; }
   void SetFeesType(int feesType) { m_feesType = feesType; }  // 1 fees, 0 other expenses
   void SetCarID(int carId) { m_carId = carId; }
@@ -28,7 +29,7 @@ class CPaymentDlg : public CDialog {
   void Save();
 
   CCarDatabase& m_database;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
   int m_feesType = 0;
   int m_carId = -1;

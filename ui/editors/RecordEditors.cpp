@@ -9,10 +9,8 @@
 
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request) {
-  switch (request.tab) {
-    // Repairs (0) and maintenance (1).
-    case 0:
-    case 1: {
+  switch (request.editor) {
+    case RecordEditorKind::Maintenance: {
       CMaintenanceDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetRecordID(request.recordId);
@@ -22,8 +20,7 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, editor.GetOdometer()};
     }
 
-    // Fuel (2).
-    case 2: {
+    case RecordEditorKind::Fuel: {
       CFuelDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetRecordID(request.recordId);
@@ -32,8 +29,7 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, editor.GetOdometer()};
     }
 
-    // Parts book (3).
-    case 3: {
+    case RecordEditorKind::Part: {
       CPartInfoDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetCarID(request.carId);
@@ -42,9 +38,7 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, 0};
     }
 
-    // Fees (4) and other expenses (5).
-    case 4:
-    case 5: {
+    case RecordEditorKind::Payment: {
       CPaymentDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetRecordID(request.recordId);
@@ -54,8 +48,7 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, 0};
     }
 
-    // Reminders (6).
-    case 6: {
+    case RecordEditorKind::Reminder: {
       CReminderDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetRecordID(request.recordId);
@@ -64,8 +57,7 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, 0};
     }
 
-    // Service centres (7).
-    case 7: {
+    case RecordEditorKind::ServiceCentre: {
       CServiceCenterDlg editor(owner, database);
       editor.SetEditMode(request.mode);
       editor.SetRecordID(request.recordId);
@@ -73,7 +65,8 @@ RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
       return {true, 0};
     }
 
-    default:
-      return {};
+    case RecordEditorKind::None:
+      break;
   }
+  return {};
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The record editors as the main window meets them: one request names the tab
-// and what to edit, one call runs that tab's editor modally.
+// The record editors as the main window meets them: one request names the
+// editor and what to edit, one call runs that editor modally.
 #include <windows.h>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 
-// What the main window asks of a record editor (add: mode 0, modify: mode 1).
+// The editor a record tab opens.
+enum class RecordEditorKind { None, Maintenance, Fuel, Part, Payment, Reminder, ServiceCentre };
+
+// What the main window asks of a record editor.
 struct RecordEditRequest {
-  int tab = 0;
-  int mode = 0;
+  RecordEditorKind editor = RecordEditorKind::None;
+  EditMode mode = EditMode::Add;
   int recordId = 0;
   int carId = -1;
-  int repairType = 0;  // maintenance editor: 1 repair (tab 0), 0 maintenance (tab 1)
-  int feesType = 0;    // payment editor: 1 fees (tab 4), 0 other expenses (tab 5)
+  int repairType = 0;  // maintenance editor: 1 repair, 0 maintenance
+  int feesType = 0;    // payment editor: 1 fees, 0 other expenses
 };
 
 // Whether an editor opened, and the odometer reading it stored (fuel and
@@ -22,7 +26,6 @@ struct RecordEditResult {
   int odometer = 0;
 };
 
-// Runs the editor of request.tab on database; a tab without an editor (the
-// news tab) opens nothing.
+// Runs request.editor modally on database; None opens nothing.
 RecordEditResult OpenRecordEditor(HWND owner, CCarDatabase& database,
                                   const RecordEditRequest& request);

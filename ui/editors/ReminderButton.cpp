@@ -4,7 +4,7 @@
 
 void OpenReminderEditor(HWND owner, CCarDatabase& database, int carId) {
   CReminderDlg reminder(owner, database);
-  reminder.SetEditMode(0);
+  reminder.SetEditMode(EditMode::Add);
   reminder.SetCarID(carId);
   reminder.DoModal();
 }

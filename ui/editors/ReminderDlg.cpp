@@ -37,7 +37,7 @@ void CReminderDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CReminderDlg::OnInit() {
   FillDescriptions();
-  if (m_editMode != 1 || m_recordId < 0) {
+  if (m_editMode != EditMode::Modify || m_recordId < 0) {
     ResultTable car = m_database.Query(
         FormatText(L"select CurrentOdometer from VehicleInfo where ID=%d;", m_carId));
     m_referenceOdometer = car.Integer(0, 0);
@@ -111,10 +111,11 @@ void CReminderDlg::Save() {
     ShowMessage(Handle(), L"保存失败\n请注意，标有\"*\"为必填项。", MB_OK | MB_ICONWARNING);
     return;
   }
-  std::wstring sql = m_editMode != 0 ? FormatText(kUpdate, m_type, m_kilometres, date.c_str(),
-                                                   m_finished, m_recordId)
-                                      : FormatText(kInsert, m_carId, m_type, m_kilometres,
-                                                   date.c_str(), m_finished);
+  std::wstring sql = m_editMode == EditMode::Modify
+                         ? FormatText(kUpdate, m_type, m_kilometres, date.c_str(), m_finished,
+                                      m_recordId)
+                         : FormatText(kInsert, m_carId, m_type, m_kilometres, date.c_str(),
+                                      m_finished);
   bool saved = m_database.Execute(sql, {m_description, m_details});
   // A statement that failed has shown SQLite's message; the form stays open
   // with what the user typed.

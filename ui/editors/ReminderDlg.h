@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "win/Clock.h"
 #include "win/Dialog.h"
 
@@ -12,7 +13,7 @@ class CReminderDlg : public CDialog {
  public:
   explicit CReminderDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }  // 0 add, 1 modify
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int recordId) { m_recordId = recordId; }
   void SetCarID(int carId) { m_carId = carId; }
 
@@ -30,7 +31,7 @@ class CReminderDlg : public CDialog {
   void Save();
 
   CCarDatabase& m_database;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
   int m_carId = -1;
 

@@ -29,7 +29,7 @@ void CServiceCenterDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CServiceCenterDlg::OnInit() {
   UpdateData(true);
-  if (m_editMode == 1 && m_recordId >= 0) {
+  if (m_editMode == EditMode::Modify && m_recordId >= 0) {
     ResultTable centre = m_database.Query(FormatText(kServiceCentre, m_recordId));
     // A row deleted meanwhile leaves the fields empty.
     if (centre.Rows() > 0) {
@@ -63,7 +63,8 @@ void CServiceCenterDlg::Save() {
     ShowMessage(Handle(), L"请注意，标有\"*\"为必填项。", MB_OK | MB_ICONWARNING);
     return;
   }
-  std::wstring sql = m_editMode != 0 ? FormatText(kUpdate, m_recordId) : std::wstring(kInsert);
+  std::wstring sql =
+      m_editMode == EditMode::Modify ? FormatText(kUpdate, m_recordId) : std::wstring(kInsert);
   // A statement that failed has shown SQLite's message; the form stays open
   // with what the user typed.
   if (!m_database.Execute(sql, {m_company, m_contact, m_address, m_phone, m_comments})) return;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "win/Dialog.h"
 
 class CServiceCenterDlg : public CDialog {
  public:
   explicit CServiceCenterDlg(HWND owner = nullptr, CCarDatabase& database = AppDatabase());
 
-  void SetEditMode(int mode) { m_editMode = mode; }  // 0 add, 1 modify
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetRecordID(int recordId) { m_recordId = recordId; }
 
  protected:
@@ -23,7 +24,7 @@ class CServiceCenterDlg : public CDialog {
   void Save();
 
   CCarDatabase& m_database;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_recordId = 0;
 
   std::wstring m_company;

@@ -69,7 +69,7 @@ bool CVehicleDlg::OnInit() {
   if (m_chooser) m_body->SetPictureChooser(m_chooser);
   for (CProfilePage* page : m_pages) page->CreateInFrame();
 
-  if (m_editMode != 0) {
+  if (m_editMode == EditMode::Modify) {
     if (m_carId > 0) Load();
   } else {
     m_body->SetPicturePath(m_programFolder + L"Img\\" + m_storedPicture);
@@ -181,7 +181,7 @@ bool CVehicleDlg::Save() {
   }
   // The row keeps the picture it has until a new one is safely in Img.
   m_record[L"CarImage"] = m_storedPicture;
-  bool newVehicle = !(m_editMode != 0 && m_carId > 0);
+  bool newVehicle = !(m_editMode == EditMode::Modify && m_carId > 0);
   PrepareForSave(m_record, newVehicle);
   BoundStatement statement =
       newVehicle ? VehicleInsert(m_record, m_userId) : VehicleUpdate(m_record, m_carId);

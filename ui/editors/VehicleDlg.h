@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/CarDatabase.h"
+#include "ui/editors/EditMode.h"
 #include "ui/editors/BodyPage.h"
 #include "ui/editors/VehicleProfile.h"
 #include "win/Dialog.h"
@@ -22,8 +23,8 @@ class CVehicleDlg : public CDialog {
   ~CVehicleDlg() override;
 
   void SetUserID(int userId) { m_userId = userId; }
-  // 0 a new car, 1 change the car set with SetCarID.
-  void SetEditMode(int mode) { m_editMode = mode; }
+  // Add: a new car; Modify: change the car set with SetCarID.
+  void SetEditMode(EditMode mode) { m_editMode = mode; }
   void SetCarID(int carId) { m_carId = carId; }
   // How the body page asks for a picture file (the open-file dialog unless set).
   void SetPictureChooser(PictureChooser chooser);
@@ -46,7 +47,7 @@ class CVehicleDlg : public CDialog {
   CCarDatabase& m_database;
   std::wstring m_programFolder;
   int m_userId = 0;
-  int m_editMode = 0;
+  EditMode m_editMode = EditMode::Add;
   int m_carId = 0;
   int m_currentPage = 0;
   VehicleRecord m_record;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 
 #include "win/NumberText.h"
 
@@ -26,6 +27,29 @@ std::wstring VehicleName(const std::wstring& maker, const std::wstring& model) {
 std::wstring FormatMoney(double value) { return FormatFixed(value, 2); }
 
 namespace {
+// The five sums in MonthSums' order: maintenance, repair, fuel, other
+// expenses, fees.
+constexpr const wchar_t* kSumsQuery =
+    L"select (select sum(Total) from maintenancelog where CarID=%d and isrepairtype=0%ls) as main,"
+    L"(select sum(Total) from maintenancelog where CarID=%d and isrepairtype=1%ls) as mod,"
+    L"(select sum(Cost) from FuelLog where CarID=%d%ls) as cost,"
+    L"(select sum(Cost) from Paymentslog where CarID=%d and IsFeesType=0%ls) as fcost,"
+    L"(select sum(Cost) from Paymentslog where CarID=%d and IsFeesType=1%ls) as pay;";
+
+constexpr const wchar_t* kLogSpanQueries[] = {
+    L"select date,odometer from fuellog where CarID=%d  order by date desc;",
+    L"select date,odometer from maintenancelog where CarID=%d  order by date desc;",
+    L"select date,odometer from paymentslog where CarID=%d  order by date desc ;"};
+
+// Each sum's condition follows its own "where".
+std::wstring SumsQuery(int carId, const wchar_t* condition) {
+  std::wstring sql(2048, L'\0');
+  int length = std::swprintf(sql.data(), sql.size(), kSumsQuery, carId, condition, carId,
+                             condition, carId, condition, carId, condition, carId, condition);
+  sql.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return sql;
+}
+
 std::wstring SumText(const std::optional<std::string>& sum) {
   if (!sum || sum->empty()) return L"0.00";
   return std::wstring(sum->begin(), sum->end());  // SQLite's numbers are ASCII
@@ -41,6 +65,24 @@ int MonthIndex(const std::string& date) {
   return year * 12 + month;
 }
 }  // namespace
+
+std::wstring MonthSumsQuery(int carId, int year, int month) {
+  wchar_t condition[40];
+  std::swprintf(condition, 40, L" and Date like '%04d-%02d%%'", year, month);
+  return SumsQuery(carId, condition);
+}
+
+std::wstring OverallSumsQuery(int carId) { return SumsQuery(carId, L""); }
+
+std::vector<std::wstring> LogSpanQueries(int carId) {
+  std::vector<std::wstring> queries;
+  for (const wchar_t* format : kLogSpanQueries) {
+    wchar_t sql[128];
+    std::swprintf(sql, 128, format, carId);
+    queries.push_back(sql);
+  }
+  return queries;
+}
 
 MonthFigures MonthFiguresFrom(const MonthSums& sums) {
   MonthFigures figures;

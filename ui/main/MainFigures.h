@@ -24,6 +24,10 @@ struct MonthSums {
 struct MonthFigures {
   std::wstring maintenance, repair, fuel, otherExpenses, fees, total;
 };
+// The statements that read one car's five sums in MonthSums' order: of one
+// month, and of all time for the overall total.
+std::wstring MonthSumsQuery(int carId, int year, int month);
+std::wstring OverallSumsQuery(int carId);
 // Each sum keeps SQLite's own text ("17.3"); an empty one shows "0.00"; the
 // total adds them as numbers and shows two decimals.
 MonthFigures MonthFiguresFrom(const MonthSums& sums);
@@ -36,6 +40,10 @@ struct LogSpan {
 struct Averages {
   std::wstring perDay, perMonth, perKilometre;
 };
+// The statements that read the date and reading of every record of a car's
+// fuel, maintenance and payment logs, newest first. The payment log has no
+// reading: its statement fails and it takes no part.
+std::vector<std::wstring> LogSpanQueries(int carId);
 // Whole calendar months from the earliest to the latest record (days do not
 // count); a month has 30 days for the daily figure.
 Averages AveragesFrom(double overallTotal, const std::vector<LogSpan>& logs);
