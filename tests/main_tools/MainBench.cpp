@@ -17,6 +17,7 @@
 
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
+#include "data/FuelHistory.h"
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/main/FuelListColumn.h"
@@ -118,6 +119,7 @@ int wmain(int argc, wchar_t** argv) {
               Now() - seedStart);
   int car = program.CarID();
   CCarDatabase database(program.Path());
+  EnsureFuelFullColumn(database);  // as Motavo does at every start
 
   // Opening: the vehicle list and details, tab 0's list, the figures.
   std::vector<std::wstring> opening = {
