@@ -23,15 +23,8 @@ FuelHistory LoadFuelHistory(CCarDatabase& database, int carId) {
 
 bool EnsureFuelFullColumn(CCarDatabase& database) {
   ResultTable columns = database.Query(L"pragma table_info(FuelLog);");
-  if (columns.Rows() == 0) return false;  // no FuelLog table: nothing to add to
-  bool present = false;
   for (int r = 0; r < columns.Rows(); ++r)
-    if (columns.Text(r, 1) == L"IsFull") present = true;
-  if (!present && !database.Execute(L"alter table FuelLog add column IsFull integer default 1;"))
-    return false;
-  // The fuel list asks for a car's partial fills each time it is shown; the
-  // index answers that without reading the whole log. IsFull leads, so a
-  // statement that asks for a car's fill-ups alone never takes it and reads
-  // the log in one pass as before.
-  return database.Execute(L"create index if not exists FuelLogIsFull on FuelLog(IsFull,CarID);");
+    if (columns.Text(r, 1) == L"IsFull") return true;
+  if (columns.Rows() == 0) return false;  // no FuelLog table: nothing to add to
+  return database.Execute(L"alter table FuelLog add column IsFull integer default 1;");
 }

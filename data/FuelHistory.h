@@ -16,8 +16,5 @@ FuelHistory LoadFuelHistory(CCarDatabase& database, int carId);
 
 // FuelLog.IsFull (1 full tank, 0 partial fill), added with its default of 1
 // to a database made before it existed, so every fill-up stored until then
-// counts as a full tank; and the index that finds a car's partial fills
-// (FuelLogIsFull), added where it is missing. Stored rows stay as they are.
-// False when the column is missing and could not be added, or the index could
-// not be made.
+// counts as a full tank. False when the column is missing and could not be added.
 bool EnsureFuelFullColumn(CCarDatabase& database);

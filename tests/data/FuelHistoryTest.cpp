@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 #include "data/FuelHistory.h"
-#include "win/Text.h"
 
 namespace {
 // A database made before FuelLog had its IsFull column, with one fill-up.
@@ -39,25 +38,6 @@ TEST_F(OlderDatabaseTest, GetsTheFullTankColumnOnceAndKeepsWorking) {
   EXPECT_EQ(all.Header(8), L"Comments");
   EXPECT_EQ(all.Header(9), L"IsFull");
   EXPECT_STREQ(all.Cell(0, 9), "1");
-
-  // The partial fills come from the index; a car's fill-ups alone are read
-  // in one pass over the log, never through it.
-  const struct {
-    const wchar_t* query;
-    bool usesIndex;
-  } plans[] = {
-      {L"select ID from FuelLog where CarID=1 and IsFull=0;", true},
-      {L"select ID,Date,Odometer from FuelLog where CarID=1 order by Date desc;", false},
-      {L"select sum(Cost) from FuelLog where CarID=1 and Date like '2026-01%';", false},
-  };
-  for (const auto& plan : plans) {
-    ResultTable steps = m_db.Query(std::wstring(L"explain query plan ") + plan.query);
-    bool indexed = false;
-    for (int r = 0; r < steps.Rows(); ++r)
-      if (steps.Text(r, steps.Columns() - 1).find(L"FuelLogIsFull") != std::wstring::npos)
-        indexed = true;
-    EXPECT_EQ(indexed, plan.usesIndex) << ToUtf8(plan.query);
-  }
 
   FuelHistory history = LoadFuelHistory(m_db, 1);
   ASSERT_EQ(history.fillUps.size(), 2u);
