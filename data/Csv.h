@@ -12,6 +12,8 @@
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 std::string CsvField(const std::string& text);
+// The same field added to the end of a record being built.
+void AppendCsvField(std::string& line, std::string_view text);
 // One record with its CR LF.
 std::string CsvRecord(const std::vector<std::string>& fields);
 

@@ -8,19 +8,23 @@
 Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
   Consumption result;
   result.perFillUp.assign(fillUps.size(), std::nullopt);
-  auto earlier = [&](std::size_t a, std::size_t b) {
+  // Negative when fill-up a comes before b, positive when after.
+  auto order3 = [&](std::size_t a, std::size_t b) {
     const FillUp& x = fillUps[a];
     const FillUp& y = fillUps[b];
     const int dates = x.date.compare(y.date);
-    return dates != 0 ? dates < 0 : x.odometer < y.odometer;
+    if (dates != 0) return dates;
+    return x.odometer < y.odometer ? -1 : (y.odometer < x.odometer ? 1 : 0);
   };
+  auto earlier = [&](std::size_t a, std::size_t b) { return order3(a, b) < 0; };
   // The lists come ordered already, newest or oldest first: then a walk
   // in one direction or the other needs no sort.
   const std::size_t count = fillUps.size();
   bool oldestFirst = true, newestFirst = true;
   for (std::size_t i = 1; i < count && (oldestFirst || newestFirst); ++i) {
-    if (earlier(i, i - 1)) oldestFirst = false;
-    if (earlier(i - 1, i)) newestFirst = false;
+    const int step = order3(i - 1, i);
+    if (step > 0) oldestFirst = false;
+    if (step < 0) newestFirst = false;
   }
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});

@@ -119,6 +119,56 @@ TEST_F(FuelRecordsTest, ExportWritesEveryRecordReadableAgain) {
                             L" and IsFull=0 and Comments='半箱, 说\"好\"';"), 1);
 }
 
+// The files' exact bytes: the mark, CR LF, quoting, absent cells, figures as
+// stored, the consumption and the header of a kind without records.
+TEST_F(FuelRecordsTest, ExportedFilesHoldExactlyTheseBytes) {
+  SeedTanks();
+  CCarDatabase& db = m_program.Database();
+  const std::wstring car = std::to_wstring(m_car);
+  ASSERT_TRUE(db.Execute(L"insert into FuelLog (CarID,Date,Odometer,Amount,Cost) values (" + car +
+                         L",'2026-03-15',12600,8.5,63.75);"));  // no price, type or comment
+  ASSERT_TRUE(db.Execute(L"insert into MaintenanceLog (CarID,IsRepairType,Description,Date,"
+                         L"Odometer,ServiceID,Comments,Labor,Parts,Total) values (" + car +
+                         L",1,?,'2026-02-02',10900,?,?,'50','300.00','350.00');",
+                         {L"换机油, \"全合成\"", L"城东修理厂", L"第一行\r\n第二行"}));
+  const std::wstring visit = std::to_wstring(db.LastInsertID());
+  ASSERT_TRUE(db.Execute(L"insert into PartsBook (CarID,PartDesc,PartNo,Price) values (" + car +
+                         L",?,'W719/30',45.5);", {L"机油滤清器"}));
+  ASSERT_TRUE(db.Execute(L"insert into ChangedPartsLog (MaintenanceID,PartID,Qty,Cost) values (" +
+                         visit + L"," + std::to_wstring(db.LastInsertID()) + L",2,'91.00');"));
+  TempFolder out(L"motavo-export");
+  std::wstring error;
+  ASSERT_TRUE(CRecordExport(db, m_car).WriteTo(out.Path(), error)) << error;
+
+  const std::string bom = kUtf8Bom;
+  const struct {
+    const wchar_t* file;
+    std::string bytes;
+  } cases[] = {
+      {kFuelExportFileName,
+       bom + "日期,里程表,油量,单价,金额,燃油信息,备注,加满,油耗(升/百公里)\r\n"
+             "2026-01-05,10000,40.0,7.5,300.0,92#,,是,-\r\n"
+             "2026-01-20,10500,40.0,7.5,300.0,92#,,是,8.00\r\n"
+             "2026-02-01,10800,10.0,7.5,75.0,92#,\"半箱, 说\"\"好\"\"\",否,-\r\n"
+             "2026-02-10,11000,30.0,7.5,225.0,92#,,是,8.00\r\n"
+             "2026-02-20,1050,40.0,7.5,300.0,92#,,是,-\r\n"
+             "2026-03-01,12000,40.0,7.5,300.0,92#,,是,-\r\n"
+             "2026-03-10,12500,35.0,7.5,262.5,92#,,是,7.00\r\n"
+             "2026-03-15,12600,8.5,,63.75,,,是,8.50\r\n"},
+      {L"保养维修记录.csv",
+       bom + "类别,日期,项目,单号,里程表,维修地点,工时费,配件费,杂费,折扣,税,总计,备注\r\n"
+             "维修,2026-02-02,\"换机油, \"\"全合成\"\"\",,10900,城东修理厂,50,300.00,,,,350.00,"
+             "\"第一行\r\n第二行\"\r\n"},
+      {L"更换配件记录.csv",
+       bom + "日期,类别,项目,配件名称,配件编号,数量,金额,配件描述\r\n"
+             "2026-02-02,维修,\"换机油, \"\"全合成\"\"\",机油滤清器,W719/30,2,91.00,\r\n"},
+      {L"配件手册.csv", bom + "配件名称,配件编号,单价,配件描述\r\n机油滤清器,W719/30,45.5,\r\n"},
+      {L"其它开支.csv", bom + "日期,明细,金额,备注\r\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadFileBytes(out.Path() + c.file), c.bytes) << ToUtf8(c.file);
+}
+
 TEST_F(FuelRecordsTest, ImportShowsWhatItWouldDoAndStoresAllOrNothing) {
   m_program.AddFuel(m_car, "2026-03-01", 12000, "300.00");
   TempFolder files(L"motavo-import");

@@ -2,7 +2,9 @@
 // every other kind: opening to the first complete paint, each tab switch, and
 // the figures after a deleted record. Each is set against the bare
 // sqlite3_get_table time of the same statements, measured in the same run.
-//   MainBench.exe [fuel records] [records per kind]
+//   MainBench.exe [fuel records] [records per kind] [export folder]
+// The export goes into the temporary program folder, or into the export
+// folder when one is given, where it stays to be compared.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,6 +17,7 @@
 
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
+#include "data/FuelHistory.h"
 #include "res/resource.h"
 #include "sqlite3.h"
 #include "ui/main/FuelListColumn.h"
@@ -116,6 +119,7 @@ int wmain(int argc, wchar_t** argv) {
               Now() - seedStart);
   int car = program.CarID();
   CCarDatabase database(program.Path());
+  EnsureFuelFullColumn(database);  // as Motavo does at every start
 
   // Opening: the vehicle list and details, tab 0's list, the figures.
   std::vector<std::wstring> opening = {
@@ -198,7 +202,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // The export of the whole car: nine tables and the service history.
   std::vector<double> exportTimes;
-  std::wstring folder = program.Path() + L"export\\";
+  std::wstring folder = argc > 3 ? std::wstring(argv[3]) : program.Path() + L"export\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (int i = 0; i < kRepeats; ++i) {
     std::wstring error;

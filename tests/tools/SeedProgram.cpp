@@ -103,12 +103,16 @@ void SeededProgram::AddLargeCar(int fuelRecords, int recordsPerKind) {
     std::snprintf(text, 16, "%04d-%02d-%02d", 2001 + (i / 336) % 20, 1 + (i / 28) % 12, 1 + i % 28);
     return std::string(text);
   };
+  // Fill-ups as a car makes them: the reading grows with the date, one in
+  // ten is a partial fill, so nearly every one gets a consumption figure.
   for (int i = 0; i < fuelRecords; ++i) {
+    char day[16];
+    std::snprintf(day, 16, "%04d-%02d-%02d", 1960 + i / 336, 1 + (i / 28) % 12, 1 + i % 28);
     std::snprintf(sql, sizeof(sql),
-                  "insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments) "
-                  "values (%d,'%s',%d,'93#',%.2f,%.3f,%.2f,'note %d');",
-                  m_car, date(i).c_str(), 1000 + i * 10, 4.5 + (i % 7) * 0.1, 30.0 + i % 20,
-                  150.0 + i % 97, i);
+                  "insert into FuelLog (CarID,Date,Odometer,FuelInfo,Price,Amount,Cost,Comments,"
+                  "IsFull) values (%d,'%s',%d,'93#',%.2f,%.3f,%.2f,'note %d',%d);",
+                  m_car, day, 1000 + i * 400, 4.5 + (i % 7) * 0.1, 30.0 + i % 20,
+                  150.0 + i % 97, i, i % 10 == 5 ? 0 : 1);
     Run(sql);
   }
   for (int i = 0; i < recordsPerKind; ++i) {

@@ -18,14 +18,33 @@
 #include "win/Text.h"
 
 namespace {
+// The export reads through prepared statements: each cell is copied once,
+// where get-table copies it twice, and on a large car the reading is most of
+// the export's time.
+ResultTable Read(CCarDatabase& database, const std::wstring& sql) { return database.Query(sql, {}); }
+
+bool IsAscii(const char* text) {
+  for (const char* c = text; *c; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) return false;
+  return true;
+}
+
 // Most cells are numbers and dates: ASCII is the same in GBK and UTF-8, and
 // skipping the two conversions keeps a large car's export quick.
 std::string Utf8Cell(const ResultTable& table, int row, int column) {
   const char* cell = table.Cell(row, column);
   if (!cell) return {};
-  for (const char* c = cell; *c; ++c)
-    if (static_cast<unsigned char>(*c) >= 0x80) return ToUtf8(FromGbk(cell));
-  return cell;
+  return IsAscii(cell) ? std::string(cell) : ToUtf8(FromGbk(cell));
+}
+
+// A cell as a field at the end of a record, without a copy when it is ASCII.
+void AppendCell(std::string& text, const ResultTable& table, int row, int column) {
+  const char* cell = table.Cell(row, column);
+  if (!cell) return;
+  if (IsAscii(cell))
+    AppendCsvField(text, cell);
+  else
+    AppendCsvField(text, ToUtf8(FromGbk(cell)));
 }
 
 // The whole table from column `first` on, its header row (the statement's
@@ -34,14 +53,15 @@ std::string CsvOf(const ResultTable& table, const std::vector<std::string>& empt
                   int first) {
   std::string text = kUtf8Bom;
   if (table.Rows() == 0) return text + CsvRecord(emptyHeader);
-  std::vector<std::string> fields(static_cast<std::size_t>(table.Columns() - first));
-  for (int c = first; c < table.Columns(); ++c)
-    fields[static_cast<std::size_t>(c - first)] = ToUtf8(table.Header(c));
-  text += CsvRecord(fields);
+  std::vector<std::string> header;
+  for (int c = first; c < table.Columns(); ++c) header.push_back(ToUtf8(table.Header(c)));
+  text += CsvRecord(header);
   for (int r = 0; r < table.Rows(); ++r) {
-    for (int c = first; c < table.Columns(); ++c)
-      fields[static_cast<std::size_t>(c - first)] = Utf8Cell(table, r, c);
-    text += CsvRecord(fields);
+    for (int c = first; c < table.Columns(); ++c) {
+      if (c > first) text += ',';
+      AppendCell(text, table, r, c);
+    }
+    text += "\r\n";
   }
   return text;
 }
@@ -134,7 +154,8 @@ std::vector<LabelledValue> ReadProfile(CCarDatabase& database, int carId) {
     if (!columns.empty()) columns += L",";
     columns += FromUtf8(field.first);
   }
-  ResultTable car = database.Query(L"select " + columns + FormatText(L" from VehicleInfo where ID=%d;", carId));
+  ResultTable car =
+      Read(database, L"select " + columns + FormatText(L" from VehicleInfo where ID=%d;", carId));
   std::vector<LabelledValue> profile;
   int column = 0;
   for (const auto& field : kProfileFields)
@@ -195,15 +216,16 @@ std::vector<std::wstring> CRecordExport::FileNames() {
 }
 
 std::string CRecordExport::FuelFile() {
-  ResultTable table = m_database.Query(FormatText(
-      L"select ID,Date,Odometer,Amount,Price,Cost,FuelInfo,Comments,IsFull from FuelLog "
+  ResultTable table = Read(m_database, FormatText(
+      L"select Date,Odometer,Amount,Price,Cost,FuelInfo,Comments,IsFull from FuelLog "
       L"where CarID=%d order by Date,Odometer,ID;", m_carId));
+  constexpr int kDate = 0, kReading = 1, kLitres = 2, kComments = 6, kFull = 7;
   std::vector<FillUp> fillUps;
   fillUps.reserve(static_cast<std::size_t>(table.Rows()));
   for (int r = 0; r < table.Rows(); ++r) {
-    const char* date = table.Cell(r, 1);
-    fillUps.push_back(FillUp{date ? date : "", table.Integer(r, 2), table.Number(r, 3),
-                             !table.Cell(r, 8) || table.Integer(r, 8) != 0});
+    const char* date = table.Cell(r, kDate);
+    fillUps.push_back(FillUp{date ? date : "", table.Integer(r, kReading), table.Number(r, kLitres),
+                             !table.Cell(r, kFull) || table.Integer(r, kFull) != 0});
   }
   Consumption consumption = ComputeConsumption(fillUps);
   m_averageConsumption = AverageConsumption(consumption);
@@ -212,17 +234,22 @@ std::string CRecordExport::FuelFile() {
                      "油耗(升/百公里)"});
   for (int r = 0; r < table.Rows(); ++r) {
     const auto row = static_cast<std::size_t>(r);
-    text += CsvRecord({Utf8Cell(table, r, 1), Utf8Cell(table, r, 2), Utf8Cell(table, r, 3),
-                       Utf8Cell(table, r, 4), Utf8Cell(table, r, 5), Utf8Cell(table, r, 6),
-                       Utf8Cell(table, r, 7), fillUps[row].isFull ? "是" : "否",
-                       ToUtf8(ConsumptionText(consumption.perFillUp[row]))});
+    for (int c = kDate; c <= kComments; ++c) {
+      AppendCell(text, table, r, c);
+      text += ',';
+    }
+    text += fillUps[row].isFull ? "是," : "否,";
+    // Digits, a point or "-": the wide text narrows character by character.
+    for (wchar_t c : ConsumptionText(consumption.perFillUp[row])) text += static_cast<char>(c);
+    text += "\r\n";
   }
   return text;
 }
 
 std::string CRecordExport::ServiceHistoryFile(const ResultTable& visits, const ResultTable& parts) {
   ServiceHistory history;
-  ResultTable car = m_database.Query(
+  ResultTable car = Read(
+      m_database,
       FormatText(L"select Maker,Model,VIN,TagNumber,PurchaseDate,CurrentOdometer from VehicleInfo "
              L"where ID=%d;", m_carId));
   history.carName = Utf8Cell(car, 0, 0) + " " + Utf8Cell(car, 0, 1);
@@ -237,6 +264,7 @@ std::string CRecordExport::ServiceHistoryFile(const ResultTable& visits, const R
     partsOfVisit[parts.Integer(r, 0)].push_back({Utf8Cell(parts, r, 4), Utf8Cell(parts, r, 5),
                                                  Utf8Cell(parts, r, 6), Utf8Cell(parts, r, 7),
                                                  Utf8Cell(parts, r, 8)});
+  history.visits.reserve(static_cast<std::size_t>(visits.Rows()));
   for (int r = 0; r < visits.Rows(); ++r) {
     HistoryVisit visit;
     visit.kind = Utf8Cell(visits, r, 1);
@@ -257,29 +285,34 @@ std::string CRecordExport::ServiceHistoryFile(const ResultTable& visits, const R
     history.visits.push_back(std::move(visit));
   }
 
-  ResultTable fuel = m_database.Query(
-      FormatText(L"select count(*),sum(Amount),sum(Cost) from FuelLog where CarID=%d;", m_carId));
-  wchar_t sumsQuery[512];
-  std::swprintf(sumsQuery, 512,
-                L"select (select sum(Total) from MaintenanceLog where CarID=%d and IsRepairType=0),"
-                L"(select sum(Total) from MaintenanceLog where CarID=%d and IsRepairType=1),"
-                L"(select sum(Cost) from FuelLog where CarID=%d),"
-                L"(select sum(Cost) from PaymentsLog where CarID=%d and IsFeesType=0),"
-                L"(select sum(Cost) from PaymentsLog where CarID=%d and IsFeesType=1);",
-                m_carId, m_carId, m_carId, m_carId, m_carId);
-  ResultTable sums = m_database.Query(sumsQuery);
+  // One pass over each log. A kind's sum adds the same rows in the same
+  // order as a statement of its own would, so the figures are the main
+  // window's to the last digit.
+  std::wstring sumsQuery = FormatText(
+      L"select f.n,f.litres,m.main,m.repair,f.cost,p.other,p.fees from "
+      L"(select count(*) as n,sum(Amount) as litres,sum(Cost) as cost from FuelLog "
+      L"where CarID=%d) f,"
+      L"(select sum(case when IsRepairType=0 then Total end) as main,"
+      L"sum(case when IsRepairType=1 then Total end) as repair from MaintenanceLog "
+      L"where CarID=%d) m,"
+      L"(select sum(case when IsFeesType=0 then Cost end) as other,"
+      L"sum(case when IsFeesType=1 then Cost end) as fees from PaymentsLog "
+      L"where CarID=%d) p;",
+      m_carId, m_carId, m_carId);
+  ResultTable sums = Read(m_database, sumsQuery);
+  constexpr int kCount = 0, kLitres = 1, kFirstMoney = 2, kMoneyColumns = 5;
   char litres[64];
-  std::snprintf(litres, sizeof(litres), "%.3f", fuel.Number(0, 1));
+  std::snprintf(litres, sizeof(litres), "%.3f", sums.Number(0, kLitres));
   double overall = 0;
-  for (int c = 0; c < 5; ++c) overall += sums.Number(0, c);
-  history.summary = {{"加油次数", Utf8Cell(fuel, 0, 0)},
+  for (int c = kFirstMoney; c < kFirstMoney + kMoneyColumns; ++c) overall += sums.Number(0, c);
+  history.summary = {{"加油次数", Utf8Cell(sums, 0, kCount)},
                      {"加油总量（升）", litres},
                      {"平均油耗（升/百公里）", ToUtf8(ConsumptionText(m_averageConsumption))},
-                     {"保养花费（元）", Money(sums.Number(0, 0))},
-                     {"维修花费（元）", Money(sums.Number(0, 1))},
-                     {"燃油花费（元）", Money(sums.Number(0, 2))},
-                     {"其它开支（元）", Money(sums.Number(0, 3))},
-                     {"缴费（元）", Money(sums.Number(0, 4))},
+                     {"保养花费（元）", Money(sums.Number(0, kFirstMoney))},
+                     {"维修花费（元）", Money(sums.Number(0, kFirstMoney + 1))},
+                     {"燃油花费（元）", Money(sums.Number(0, kFirstMoney + 2))},
+                     {"其它开支（元）", Money(sums.Number(0, kFirstMoney + 3))},
+                     {"缴费（元）", Money(sums.Number(0, kFirstMoney + 4))},
                      {"总计（元）", Money(overall)}};
   return ServiceHistoryHtml(history);
 }
@@ -293,7 +326,7 @@ bool CRecordExport::WriteTo(const std::wstring& folder, std::wstring& error) {
   ResultTable visits, parts;
   for (std::size_t i = 0; i < std::size(kTableFiles); ++i) {
     const TableFile& file = kTableFiles[i];
-    ResultTable table = m_database.Query(FormatText(file.query, m_carId));
+    ResultTable table = Read(m_database, FormatText(file.query, m_carId));
     files.emplace_back(file.name, CsvOf(table, file.header, file.keyed ? 1 : 0));
     if (i == kVisitsFile) visits = std::move(table);
     if (i == kPartsFile) parts = std::move(table);
