@@ -1,7 +1,5 @@
 #include "account/LoginDlg.h"
 
-#include <shellapi.h>
-
 #include <mutex>
 #include <thread>
 
@@ -10,9 +8,12 @@
 #include "account/UserServiceClient.h"
 #include "res/resource.h"
 #include "ui/controls/PictureFit.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
+#include "win/Format.h"
 #include "win/Ini.h"
 #include "win/MessageBox.h"
+#include "win/Shell.h"
 #include "win/Text.h"
 
 namespace {
@@ -44,12 +45,6 @@ constexpr const wchar_t* kSqlUpdateAccount =
     L"update UserInfo set IsRemember=?,PassWord=?,IsUsual=1 where ID=%d;";
 constexpr const wchar_t* kSqlInsertAccount =
     L"insert into UserInfo(UserName,PassWord,IsRemember,IsUsual) values(?,?,?,1);";
-
-std::wstring WithId(const wchar_t* format, int id) {
-  wchar_t sql[256];
-  std::swprintf(sql, 256, format, id);
-  return sql;
-}
 
 std::string AskService(const std::string& account, const std::string& password) {
   CUserServiceClient client(UserServiceAddress, ServiceNamespaceUri, "userLogin");
@@ -86,41 +81,37 @@ bool CLoginDlg::OnInit() {
   m_online = ProfileInt(ReadProfileText(L"sys", L"WebLogin", L"1", kWebLoginBufferBytes));
   FillAccountList();
   LoadChosenAccount();
-  SendMessageW(Item(IDC_LOGIN_ACCOUNT), CB_SETCURSEL, 0, 0);
+  ComboSelect(Item(IDC_LOGIN_ACCOUNT), 0);
   return true;
 }
 
 void CLoginDlg::ShowBanner() {
   HWND host = Item(IDC_LOGIN_BANNER);
   m_banner.Attach(host);
-  if (!m_banner.Load(m_programFolder + L"Source\\login.jpg")) return;
+  if (!m_banner.ShowFitted(m_programFolder + L"Source\\login.jpg", kBannerBox,
+                           CPictureEx::FitArea::Box))
+    return;
   SetWindowPos(host, nullptr, 0, 0, kBannerBox.width, kBannerBox.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  m_banner.SetDrawSize(FitPicture(m_banner.GetSize(), kBannerBox));
-  m_banner.SetPaintRect(RECT{0, 0, kBannerBox.width, kBannerBox.height});
-  m_banner.Draw();
 }
 
 void CLoginDlg::FillAccountList() {
   ResultTable rows = m_database.Query(kSqlAccountList);
   if (rows.Rows() == 0) return;
   HWND list = Item(IDC_LOGIN_ACCOUNT);
-  SendMessageW(list, CB_RESETCONTENT, 0, 0);
-  for (int row = 0; row < rows.Rows(); ++row) {
-    std::wstring name = rows.Text(row, 2);
-    LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (index >= 0) SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), rows.Integer(row, 0));
-  }
-  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  ComboClear(list);
+  for (int row = 0; row < rows.Rows(); ++row)
+    ComboAdd(list, rows.Text(row, 2), rows.Integer(row, 0));
+  ComboSelect(list, 0);
 }
 
 void CLoginDlg::LoadChosenAccount() {
   HWND list = Item(IDC_LOGIN_ACCOUNT);
-  LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  if (index != CB_ERR) {
-    int id = static_cast<int>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+  int index = ComboSelection(list);
+  if (index >= 0) {
+    int id = static_cast<int>(ComboData(list, index));
     // Only a live account has its password filled in.
-    ResultTable row = m_database.Query(WithId(kSqlRememberedPassword, id));
+    ResultTable row = m_database.Query(FormatText(kSqlRememberedPassword, id));
     if (row.Rows() > 0) {
       m_remember = row.Integer(0, 0) != 0 ? 1 : 0;
       m_password = m_remember ? UnprotectPassword(row.Text(0, 1)) : L"";
@@ -147,7 +138,7 @@ void CLoginDlg::OpenRegisterPage() {
   std::wstring address = ReadProfileText(L"sys", L"RegedistUserURL", L"", kAddressBufferBytes);
   // A web page only: the setting must not start programs or open files.
   if (!IsWebAddress(address)) return;
-  ShellExecuteW(Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellOpen(Handle(), address);
 }
 
 void CLoginDlg::OnOK() {
@@ -290,7 +281,7 @@ void CLoginDlg::StoreOnlineAccount() {
 }
 
 void CLoginDlg::UpdateAccountRow(int id) {
-  m_database.Execute(WithId(kSqlUpdateAccount, id),
+  m_database.Execute(FormatText(kSqlUpdateAccount, id),
                      {std::to_wstring(m_remember), ProtectPassword(m_passwordCopy)});
 }
 

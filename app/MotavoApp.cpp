@@ -18,6 +18,7 @@
 #include "skin/Facadix.h"
 #include "ui/main/MainDlg.h"
 #include "win/Clock.h"
+#include "win/Handle.h"
 #include "win/Ini.h"
 #include "win/MessageBox.h"
 #include "win/Strings.h"
@@ -111,13 +112,10 @@ bool CanWriteInFolder(const std::wstring& folder) {
   std::wstring stem = folder + L"~motavo-write-check-" + std::to_wstring(GetCurrentProcessId());
   for (int attempt = 0; attempt < 10; ++attempt) {
     std::wstring probe = stem + L"-" + std::to_wstring(attempt) + L".tmp";
-    HANDLE file = CreateFileW(
+    KernelHandle file(CreateFileW(
         probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
-      return true;
-    }
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (file) return true;
     if (GetLastError() != ERROR_FILE_EXISTS) return false;
   }
   return true;  // only taken names: a folder full of our probes was written

@@ -1,5 +1,6 @@
 #include "ui/main/AdvertisementArea.h"
 
+#include <optional>
 #include <thread>
 
 #include "res/resource.h"
@@ -27,13 +28,11 @@ void CAdvertisementArea::Start() {
 }
 
 void CAdvertisementArea::ShowPicture(const std::wstring& programFolder) {
-  if (!m_picture.Load(programFolder + L"Source\\ad.gif")) return;
-  PixelSize size = FitPicture(m_picture.GetSize(), kCarPictureBox);
-  m_picture.SetDrawSize(size);
-  m_picture.SetPaintRect({0, 0, size.width, size.height});
-  SetWindowPos(m_window.Item(IDC_MAIN_AD_PICTURE), nullptr, 0, 0, size.width, size.height,
+  std::optional<PixelSize> size = m_picture.ShowFitted(
+      programFolder + L"Source\\ad.gif", kCarPictureBox, CPictureEx::FitArea::Picture);
+  if (!size) return;
+  SetWindowPos(m_window.Item(IDC_MAIN_AD_PICTURE), nullptr, 0, 0, size->width, size->height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_picture.Draw();
 }
 
 void CAdvertisementArea::CheckOnlineAccount() {

@@ -1,7 +1,5 @@
 #include "ui/main/MainDlg.h"
 
-#include <shellapi.h>
-
 #include "res/resource.h"
 #include "ui/main/AboutDlg.h"
 #include "ui/main/FuelImporter.h"
@@ -11,6 +9,7 @@
 #include "update/VersionCheck.h"
 #include "win/DataExchange.h"
 #include "win/Paths.h"
+#include "win/Shell.h"
 
 #ifndef MOTAVO_PRODUCT_SITE
 #define MOTAVO_PRODUCT_SITE L"http://127.0.0.1:8765/"
@@ -211,7 +210,7 @@ bool CMainDlg::OnCommand(int id, int code) {
       m_vehicle.ShowChart();
       return true;
     case IDC_MAIN_HELP:
-      OpenWithShell(L"Motavo.chm");
+      ShellOpen(Handle(), L"Motavo.chm");
       return true;
     case IDC_MAIN_COMMUNITY:
       ShowCommunity();
@@ -283,7 +282,7 @@ bool CMainDlg::OnMenuCommand(int id) {
       CheckVersionAndLaunchUpdater(Handle());
       return true;
     case ID_TRAY_HOME:
-      OpenWithShell(MOTAVO_PRODUCT_SITE);
+      ShellOpen(Handle(), MOTAVO_PRODUCT_SITE);
       return true;
     case ID_TRAY_ODOMETER:
       m_vehicle.ChangeOdometer();
@@ -309,11 +308,6 @@ void CMainDlg::ImportFuel() {
   if (CarID() < 0 || !RunFuelImport(Handle(), *m_database, CarID())) return;
   m_records.Reload();
   m_vehicle.RefreshFigures();
-}
-
-void CMainDlg::OpenWithShell(const std::wstring& target) {
-  // Failures are the shell's to report; the program says nothing.
-  ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 // The first popup of a menu resource, drawn by a CMenuEx that lives as long

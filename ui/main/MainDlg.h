@@ -69,7 +69,6 @@ class CMainDlg : public CDialog, private CVehiclePanel::Owner, private CRecordPa
   void ToggleExpanded();
   void ShowCommunity();
   void ShowNoCarPrompt();
-  void OpenWithShell(const std::wstring& target);
   void Cleanup();
 
   CCarDatabase* m_database;

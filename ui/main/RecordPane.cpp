@@ -4,6 +4,7 @@
 #include "ui/main/FuelListColumn.h"
 #include "ui/main/ResultTableRows.h"
 #include "win/Ini.h"
+#include "win/ListView.h"
 #include "win/MessageBox.h"
 
 namespace {
@@ -87,39 +88,24 @@ void CRecordPane::ClearRecordList() {
 void CRecordPane::FillRecordList(ResultTable table) {
   HWND list = m_window.Item(IDC_MAIN_LIST);
   int columns = table.Columns();
-  for (int column = 0; column < columns; ++column) {
-    std::wstring caption = table.Header(column);
-    LVCOLUMNW item = {};
-    item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    item.fmt = LVCFMT_LEFT;
-    item.cx = 75;
-    item.pszText = caption.data();
-    SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
-                 reinterpret_cast<LPARAM>(&item));
-  }
+  for (int column = 0; column < columns; ++column)
+    ListInsertColumn(list, column, table.Header(column), 75);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 0);  // the hidden ID
   SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, 100);
   SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(columns - 1), 120);
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  ListSelectFullRows(list);
   m_recordList.SetRecords(std::make_unique<ResultTableRows>(std::move(table)));
 }
 
 void CRecordPane::ShowDefaultColumns(int tab) {
   HWND list = m_window.Item(IDC_MAIN_LIST);
   const std::vector<DefaultColumn>& columns = RecordTabAt(tab).emptyColumns;
-  for (std::size_t index = 0; index < columns.size(); ++index) {
-    std::wstring caption = columns[index].caption;
-    LVCOLUMNW item = {};
-    item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    item.fmt = LVCFMT_LEFT;
-    item.cx = columns[index].width;
-    item.pszText = caption.data();
-    SendMessageW(list, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&item));
-  }
+  for (std::size_t index = 0; index < columns.size(); ++index)
+    ListInsertColumn(list, static_cast<int>(index), columns[index].caption, columns[index].width);
 }
 
 void CRecordPane::UpdateListButtons() {
-  bool selected = SendMessageW(m_window.Item(IDC_MAIN_LIST), LVM_GETSELECTEDCOUNT, 0, 0) > 0;
+  bool selected = ListSelectedCount(m_window.Item(IDC_MAIN_LIST)) > 0;
   EnableWindow(m_window.Item(IDC_MAIN_MODIFY), selected);
   EnableWindow(m_window.Item(IDC_MAIN_DELETE), selected);
 }
@@ -174,7 +160,7 @@ bool CRecordPane::OnNotify(NMHDR& header, LRESULT& result) {
       UpdateListButtons();
       break;
     case NM_DBLCLK:
-      if (SendMessageW(m_window.Item(IDC_MAIN_LIST), LVM_GETSELECTEDCOUNT, 0, 0) == 1)
+      if (ListSelectedCount(m_window.Item(IDC_MAIN_LIST)) == 1)
         EditRecord(EditMode::Modify);
       break;
     case NM_RCLICK:

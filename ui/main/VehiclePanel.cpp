@@ -16,6 +16,7 @@
 #include "ui/main/ReminderListDlg.h"
 #include "ui/stats/ChartDlg.h"
 #include "win/Clock.h"
+#include "win/ComboBox.h"
 #include "win/DataExchange.h"
 #include "win/Format.h"
 #include "win/MessageBox.h"
@@ -89,23 +90,16 @@ void CVehiclePanel::FillCarList() {
   else
     ShowCarPicture(L"");
   HWND combo = m_window.Item(IDC_MAIN_CARS);
-  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-  for (int row = 0; row < cars.Rows(); ++row) {
-    std::wstring name = VehicleName(cars.Text(row, 1), cars.Text(row, 2));
-    auto index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), cars.Integer(row, 0));
-  }
+  ComboClear(combo);
+  for (int row = 0; row < cars.Rows(); ++row)
+    ComboAdd(combo, VehicleName(cars.Text(row, 1), cars.Text(row, 2)), cars.Integer(row, 0));
   if (cars.Rows() == 0) m_owner.OnNoCar();
-  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  ComboSelect(combo, 0);
   ShowChosenCar();
 }
 
 int CVehiclePanel::ChosenCarID() const {
-  HWND combo = m_window.Item(IDC_MAIN_CARS);
-  auto selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  return selected == CB_ERR ? -1
-                            : static_cast<int>(SendMessageW(combo, CB_GETITEMDATA,
-                                                            static_cast<WPARAM>(selected), 0));
+  return static_cast<int>(ComboSelectedData(m_window.Item(IDC_MAIN_CARS), -1));
 }
 
 void CVehiclePanel::ShowChosenCar() {
@@ -138,14 +132,11 @@ void CVehiclePanel::ShowChosenCar() {
 
 void CVehiclePanel::ShowCarPicture(const std::wstring& imageName) {
   std::wstring path = m_programFolder + L"Img\\" + (imageName.empty() ? L"Car.jpg" : imageName);
-  if (!m_carPicture.Load(path)) return;
-  m_carPicture.SetBkColor(kPictureBackground);
-  PixelSize size = FitPicture(m_carPicture.GetSize(), kCarPictureBox);
-  m_carPicture.SetDrawSize(size);
-  m_carPicture.SetPaintRect({0, 0, size.width, size.height});
-  SetWindowPos(m_window.Item(IDC_MAIN_PICTURE), nullptr, 0, 0, size.width, size.height,
+  std::optional<PixelSize> size = m_carPicture.ShowFitted(
+      path, kCarPictureBox, CPictureEx::FitArea::Picture, kPictureBackground);
+  if (!size) return;
+  SetWindowPos(m_window.Item(IDC_MAIN_PICTURE), nullptr, 0, 0, size->width, size->height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_carPicture.Draw();
 }
 
 void CVehiclePanel::RaiseOdometer(int reading) {
@@ -237,14 +228,10 @@ int CVehiclePanel::RunVehicleSheet(EditMode mode) {
 // The car just stored is the one the user wants to see next.
 void CVehiclePanel::SelectCar(int carId) {
   HWND combo = m_window.Item(IDC_MAIN_CARS);
-  auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT index = 0; index < count; ++index) {
-    if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0) != carId) continue;
-    if (SendMessageW(combo, CB_GETCURSEL, 0, 0) == index) return;
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ShowChosenCar();
-    return;
-  }
+  int index = ComboFindData(combo, carId);
+  if (index < 0 || ComboSelection(combo) == index) return;
+  ComboSelect(combo, index);
+  ShowChosenCar();
 }
 
 void CVehiclePanel::DeleteCar() {
