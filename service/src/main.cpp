@@ -63,6 +63,10 @@ int Serve(const SiteConfig& config) {
   server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   // Replies are small: sent at once rather than held for the client's acknowledgement.
   server->set_tcp_nodelay(true);
+  // A kept-alive connection serves up to 100 requests. The library's default
+  // of 5 closed one every fifth request, and under load a client now and then
+  // sent its next request into a connection being closed (no reply).
+  server->set_keep_alive_max_count(100);
   site.Install(*server);
   int port = config.port;
   if (port == 0)
