@@ -17,10 +17,10 @@ import tempfile
 import threading
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+from headless_chromium import open_browser
 
 
 class MailSink(threading.Thread):
@@ -98,12 +98,7 @@ def main():
     try:
         port = re.search(r":(\d+)/", site.stdout.readline()).group(1)
         base = "http://127.0.0.1:%s/" % port
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,900",
-                     "--lang=zh-CN", "--no-proxy-server"):
-            options.add_argument(flag)
-        browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        browser = open_browser()
         try:
             browser.get(base + "register.html")
             browser.find_element(By.ID, "name").send_keys("王小明")

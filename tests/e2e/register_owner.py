@@ -7,21 +7,18 @@ the button, and read the answer. A picture of the answer goes to SHOT_DIR.
 import pathlib
 import sys
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+# The site's browser helper, shared with the site's own walk.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "service" / "browser"))
+from headless_chromium import open_browser  # noqa: E402
 
 
 def main():
     site, name, password, shots = sys.argv[1].rstrip("/") + "/", sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
     shots.mkdir(parents=True, exist_ok=True)
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,900",
-                 "--lang=zh-CN", "--no-proxy-server"):
-        options.add_argument(flag)
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    browser = open_browser()
     try:
         browser.get(site + "register.html")
         for field, text in (("name", name), ("password", password), ("password2", password)):
