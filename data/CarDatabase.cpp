@@ -4,11 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "data/DataReporter.h"
 #include "sqlite3.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+
+namespace {
+// Runs a statement whose rows nobody reads; SQLITE_DONE or the code that ended it.
+int StepToEnd(sqlite3_stmt* statement) {
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  return step;
+}
+}  // namespace
 
 const char* ResultTable::Cell(int row, int column) const {
   if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) return nullptr;
@@ -18,8 +29,8 @@ const char* ResultTable::Cell(int row, int column) const {
     const auto index = static_cast<std::size_t>(row);
     return index < worked.cells.size() ? worked.cells[index].c_str() : nullptr;
   }
-  std::size_t index = static_cast<std::size_t>((row + 1) * m_queried + source);
-  return m_present[index] ? m_cells[index].c_str() : nullptr;
+  return m_cells.At(static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(m_queried) +
+                   static_cast<std::size_t>(source));
 }
 
 std::wstring ResultTable::Text(int row, int column) const { return FromGbk(Cell(row, column)); }
@@ -38,7 +49,37 @@ std::wstring ResultTable::Header(int column) const {
   if (column < 0 || column >= m_columns) return {};
   const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
   if (source >= m_queried) return m_worked[static_cast<std::size_t>(source - m_queried)].header;
-  return FromGbk(m_cells[static_cast<std::size_t>(source)]);
+  return FromGbk(m_cells.At(static_cast<std::size_t>(source)));
+}
+
+int ResultTable::ReadRows(sqlite3_stmt* statement) {
+  const int columns = sqlite3_column_count(statement);
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    // The names come before the table's first row, from its statement; every
+    // later statement must have as many columns, as get-table demands.
+    if (m_rows == 0) {
+      m_columns = m_queried = columns;
+      for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(statement, c);
+        m_cells.Add(name ? name : "");
+      }
+    } else if (columns != m_queried) {
+      return SQLITE_ERROR;
+    }
+    for (int c = 0; c < columns; ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+      if (text) {
+        m_cells.Add({text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))});
+      } else if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
+        m_cells.AddNull();
+      } else {
+        return SQLITE_NOMEM;  // a value SQLite could not turn into text
+      }
+    }
+    ++m_rows;
+  }
+  return step;
 }
 
 void ResultTable::InsertColumn(int column, const std::wstring& header,
@@ -85,6 +126,21 @@ bool CCarDatabase::RunStatement(const char* sql) {
   return true;
 }
 
+bool CCarDatabase::ReadStatements(const std::string& sql, ResultTable& table) {
+  // Each statement of the text in turn, as get-table runs them; one that is
+  // only blanks or a comment prepares to nothing and is passed over.
+  const char* next = sql.c_str();
+  while (*next) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, next, -1, &statement, &next) != SQLITE_OK) return false;
+    if (!statement) continue;
+    const int step = table.ReadRows(statement);
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
 bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstring>& parameters,
                             ResultTable* table) {
   // A query that fails shows nothing, as get-table does; a change shows SQLite's message.
@@ -106,36 +162,11 @@ bool CCarDatabase::RunBound(const std::string& sql, const std::vector<std::wstri
     sqlite3_bind_text(statement, index++, bytes.c_str(), static_cast<int>(bytes.size()),
                       SQLITE_TRANSIENT);
   }
-  int columns = sqlite3_column_count(statement);
-  int rows = 0;
-  int step = SQLITE_ROW;
-  std::vector<std::string> cells;
-  std::vector<char> present;
-  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (!table) continue;
-    if (rows == 0) {
-      for (int c = 0; c < columns; ++c) {
-        const char* name = sqlite3_column_name(statement, c);
-        cells.emplace_back(name ? name : "");
-        present.push_back(1);
-      }
-    }
-    for (int c = 0; c < columns; ++c) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-      cells.emplace_back(text ? std::string(text, static_cast<std::size_t>(
-                                                      sqlite3_column_bytes(statement, c)))
-                              : std::string());
-      present.push_back(text ? 1 : 0);
-    }
-    ++rows;
-  }
+  const int step = table ? table->ReadRows(statement) : StepToEnd(statement);
   sqlite3_finalize(statement);
-  if (step != SQLITE_DONE) return fail();
-  if (table && rows > 0) {
-    table->m_rows = rows;
-    table->m_columns = table->m_queried = columns;
-    table->m_cells = std::move(cells);
-    table->m_present = std::move(present);
+  if (step != SQLITE_DONE) {
+    if (table) *table = ResultTable();
+    return fail();
   }
   return true;
 }
@@ -191,29 +222,19 @@ bool CCarDatabase::ExecuteTogether(const std::function<bool(Transaction&)>& stat
 }
 
 ResultTable CCarDatabase::Query(const std::wstring& sql) {
-  ResultTable table;
+  return std::move(QueryTogether({sql}).front());
+}
+
+std::vector<ResultTable> CCarDatabase::QueryTogether(const std::vector<std::wstring>& queries) {
+  std::vector<ResultTable> tables(queries.size());
   Open();
-  if (!RunStatement("begin transaction;")) return table;
-  char** cells = nullptr;
-  int rows = 0;
-  int columns = 0;
-  // A failed get-table shows nothing: the reader sees an empty table.
-  if (sqlite3_get_table(m_db, ToGbk(sql).c_str(), &cells, &rows, &columns, nullptr) ==
-          SQLITE_OK && rows > 0) {
-    std::size_t count = static_cast<std::size_t>((rows + 1) * columns);
-    table.m_rows = rows;
-    table.m_columns = table.m_queried = columns;
-    table.m_cells.reserve(count);
-    table.m_present.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      table.m_cells.emplace_back(cells[i] ? cells[i] : "");
-      table.m_present.push_back(cells[i] ? 1 : 0);
-    }
-  }
-  sqlite3_free_table(cells);
+  if (!RunStatement("begin transaction;")) return tables;
+  // A failed query shows nothing: the reader sees an empty table.
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    if (!ReadStatements(ToGbk(queries[i]), tables[i])) tables[i] = ResultTable();
   RunStatement("commit transaction;");
   Close();
-  return table;
+  return tables;
 }
 
 ResultTable CCarDatabase::Query(const std::wstring& sql,

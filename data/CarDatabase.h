@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/CellStore.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 // What a query yields, in the layout of SQLite's get-table interface: a header
 // row of column names (or aliases), then the rows. A SQL NULL is an absent
@@ -31,12 +34,15 @@ class ResultTable {
 
  private:
   friend class CCarDatabase;
+  // Steps a prepared statement to its end and adds its rows; SQLITE_DONE, or
+  // the code that stopped it (the table is then incomplete).
+  int ReadRows(sqlite3_stmt* statement);
+
   int m_rows = 0;
   int m_columns = 0;  // shown: queried and worked out
   int m_queried = 0;
-  // (rows + 1) * columns cells, header first; m_present marks non-NULL cells.
-  std::vector<std::string> m_cells;
-  std::vector<char> m_present;
+  // (rows + 1) * columns cells, header first; a NULL is an absent cell.
+  CellStore m_cells;
   struct WorkedColumn {
     std::wstring header;
     std::vector<std::string> cells;  // per row
@@ -84,12 +90,18 @@ class CCarDatabase {
   // A query that fails yields an empty table and shows nothing.
   ResultTable Query(const std::wstring& sql);
   ResultTable Query(const std::wstring& sql, const std::vector<std::wstring>& parameters);
+  // Several queries in one transaction on one connection: they read the same
+  // state of the file, and the pages the first one read are still in SQLite's
+  // cache for the next. One table per query, in order.
+  std::vector<ResultTable> QueryTogether(const std::vector<std::wstring>& queries);
 
   std::wstring Path() const { return m_path; }
 
  private:
   void Open();
   bool RunStatement(const char* sql);
+  // The rows of every statement in `sql`, added to `table`; false when one fails.
+  bool ReadStatements(const std::string& sql, ResultTable& table);
   bool RunBound(const std::string& sql, const std::vector<std::wstring>& parameters,
                 ResultTable* table);
   bool Commit();

@@ -1,13 +1,15 @@
 #include "data/FuelConsumption.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
-Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
-  Consumption result;
-  result.perFillUp.assign(fillUps.size(), std::nullopt);
+namespace {
+// Walks the fill-ups by date, then reading, and hands every tank that gets a
+// figure to onTank(index of its closing fill-up, litres, kilometres, figure).
+template <typename OnTank>
+void WalkTanks(const std::vector<FillUp>& fillUps, OnTank onTank) {
   // Negative when fill-up a comes before b, positive when after.
   auto order3 = [&](std::size_t a, std::size_t b) {
     const FillUp& x = fillUps[a];
@@ -47,10 +49,8 @@ Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
       const long long kilometres = static_cast<long long>(fill.odometer) - *opening;
       if (kilometres > 0 && litres > 0) {
         const double figure = litres / static_cast<double>(kilometres) * 100.0;
-        if (figure >= kLowestConsumption && figure <= kHighestConsumption) {
-          result.perFillUp[index] = figure;
-          result.tanks.push_back({index, fill.date, litres, kilometres, figure});
-        }
+        if (figure >= kLowestConsumption && figure <= kHighestConsumption)
+          onTank(index, litres, kilometres, figure);
       }
     }
     // A full tank without a reading opens nothing: the next tank has no start.
@@ -58,7 +58,25 @@ Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
     litres = 0;
     unread = false;
   }
+}
+}  // namespace
+
+Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
+  Consumption result;
+  result.perFillUp.assign(fillUps.size(), std::nullopt);
+  WalkTanks(fillUps, [&](std::size_t index, double litres, long long kilometres, double figure) {
+    result.perFillUp[index] = figure;
+    result.tanks.push_back({index, fillUps[index].date, litres, kilometres, figure});
+  });
   return result;
+}
+
+std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUp>& fillUps) {
+  std::vector<std::optional<double>> figures(fillUps.size());
+  WalkTanks(fillUps, [&](std::size_t index, double, long long, double figure) {
+    figures[index] = figure;
+  });
+  return figures;
 }
 
 std::optional<double> AverageConsumption(const Consumption& consumption,
@@ -75,9 +93,17 @@ std::optional<double> AverageConsumption(const Consumption& consumption,
   return litres / static_cast<double>(kilometres) * 100.0;
 }
 
+std::string ConsumptionCell(const std::optional<double>& figure) {
+  if (!figure || !std::isfinite(*figure)) return "-";
+  // Exactly what "%.2f" writes, without the C library's formatting machinery:
+  // a list of thousands of fill-ups writes one per row.
+  char text[400];  // the widest double in "%.2f" is 312 characters
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof(text), *figure, std::chars_format::fixed, 2);
+  return end.ec == std::errc() ? std::string(text, end.ptr) : std::string("-");
+}
+
 std::wstring ConsumptionText(const std::optional<double>& figure) {
-  if (!figure || !std::isfinite(*figure)) return L"-";
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%.2f", *figure);
-  return text;
+  const std::string cell = ConsumptionCell(figure);
+  return std::wstring(cell.begin(), cell.end());  // digits, a sign, a point or "-"
 }

@@ -41,11 +41,17 @@ struct Consumption {
 // outside [kLowestConsumption, kHighestConsumption].
 Consumption ComputeConsumption(const std::vector<FillUp>& fillUps);
 
+// Only each fill-up's figure, as ComputeConsumption's perFillUp, for a list
+// that shows them and needs no tanks.
+std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUp>& fillUps);
+
 // Litres of the closed tanks over their distance, per 100 km; only the tanks
 // closed in a month when monthPrefix ("YYYY-MM") is given. nullopt when no
 // tank counts.
 std::optional<double> AverageConsumption(const Consumption& consumption,
                                          const std::string& monthPrefix = {});
 
-// "7.85", or "-" for no figure.
+// "7.85" ("%.2f"), or "-" for no figure.
 std::wstring ConsumptionText(const std::optional<double>& figure);
+// The same text as the bytes of a list cell (ASCII, so the same in GBK).
+std::string ConsumptionCell(const std::optional<double>& figure);

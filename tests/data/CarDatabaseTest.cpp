@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "data/CarDatabase.h"
+#include "sqlite3.h"
 #include "win/Text.h"
 
 namespace {
@@ -171,4 +176,90 @@ TEST_F(CarDatabaseTest, AWorkedOutColumnStandsWhereItWasPut) {
   EXPECT_STREQ(table.Cell(0, 4), "x");
   EXPECT_EQ(table.Cell(1, 4), nullptr);
   EXPECT_EQ(table.Cell(0, 5), nullptr);
+}
+
+namespace {
+// What SQLite's own get-table gives for a text: rows, columns and every cell,
+// header first (nullptr for NULL); nothing at all when it fails.
+struct GetTable {
+  int rows = 0, columns = 0;
+  std::vector<std::optional<std::string>> cells;
+};
+
+GetTable ReadWithGetTable(const std::wstring& folder, const std::string& sql) {
+  GetTable result;
+  sqlite3* db = nullptr;
+  sqlite3_open(ToUtf8(folder + kDatabaseFileName).c_str(), &db);
+  char** cells = nullptr;
+  if (sqlite3_get_table(db, sql.c_str(), &cells, &result.rows, &result.columns, nullptr) ==
+          SQLITE_OK && result.rows > 0) {
+    for (int i = 0; i < (result.rows + 1) * result.columns; ++i)
+      result.cells.push_back(cells[i] ? std::optional<std::string>(cells[i]) : std::nullopt);
+  } else {
+    result = GetTable();
+  }
+  sqlite3_free_table(cells);
+  sqlite3_close(db);
+  return result;
+}
+}  // namespace
+
+// The table is read statement by statement into packed cells; it must hold
+// exactly what get-table gives for the same text, whatever the values.
+TEST_F(CarDatabaseTest, ResultTablesHoldWhatGetTableGives) {
+  ASSERT_TRUE(m_db.Execute(L"insert into ServiceList (CompanyName, Comments) values "
+                           L"('维修 \"站\", 一', NULL), ('', 'x');"));
+  const char* cases[][2] = {
+      {"numbers as SQLite writes them",
+       "select 1, -0.0, 0.1, 1e300, 9223372036854775807, 3.0, 1.0/3;"},
+      {"NULL, empty and GBK text", "select CompanyName, Comments, ID from ServiceList;"},
+      {"a NUL inside a text or a blob ends the cell", "select char(97,0,98), x'41004200', x'';"},
+      {"a cell larger than a storage block",
+       "select length(t), t from (select replace(hex(zeroblob(1500000)),'0','x') as t);"},
+      {"thirty thousand rows over many blocks",
+       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+       "select i, 'row ' || i, i * 0.1, null from n;"},
+      {"several statements: one table, the first one's names",
+       "select 1 as a, 2 as b; select 3, 4; select 5, 6 where 0; select 7, 8;"},
+      {"a statement without rows does not fix the columns", "select 1 where 0; select 5, 6, 7;"},
+      {"blanks and a comment after the last statement", "select 7;  -- done\n  "},
+      {"statements of different widths fail whole", "select 1; select 1, 2;"},
+      {"a failing statement after rows fails whole", "select 1; select * from NoSuchTable;"},
+      {"no rows at all", "select * from FuelLog;"},
+      {"a text of blanks only", "   "},
+  };
+  for (const auto& c : cases) {
+    const GetTable expected = ReadWithGetTable(m_folder.Path(), c[1]);
+    const ResultTable table = m_db.Query(FromGbk(c[1]));
+    ASSERT_EQ(table.Rows(), expected.rows) << c[0];
+    ASSERT_EQ(table.Columns(), expected.columns) << c[0];
+    for (int column = 0; column < expected.columns; ++column)
+      EXPECT_EQ(ToGbk(table.Header(column)), *expected.cells[column]) << c[0];
+    for (int row = 0; row < expected.rows; ++row) {
+      for (int column = 0; column < expected.columns; ++column) {
+        const auto& cell = expected.cells[(row + 1) * expected.columns + column];
+        const char* got = table.Cell(row, column);
+        ASSERT_EQ(got != nullptr, cell.has_value()) << c[0] << " row " << row << " column " << column;
+        if (got) {
+          ASSERT_EQ(std::string(got), *cell) << c[0] << " row " << row << " column " << column;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CarDatabaseTest, QueriesReadTogetherEachGetTheirOwnTable) {
+  m_db.Execute(L"insert into FuelLog (CarID,Date,Odometer,IsFull) values (1,'2026-01-01',100,1),"
+               L"(1,'2026-01-02',200,0);");
+  MessageRecorder messages;
+  std::vector<ResultTable> tables =
+      m_db.QueryTogether({L"select ID, Odometer from FuelLog order by ID;",
+                          L"select Nothing from FuelLog;", L"select ID from FuelLog where IsFull=0;"});
+  ASSERT_EQ(tables.size(), 3u);
+  ASSERT_EQ(tables[0].Rows(), 2);
+  EXPECT_STREQ(tables[0].Cell(1, 1), "200");
+  EXPECT_EQ(tables[1].Rows(), 0) << "a failed query is empty";
+  ASSERT_EQ(tables[2].Rows(), 1) << "a failed query does not spoil the ones after it";
+  EXPECT_STREQ(tables[2].Cell(0, 0), tables[0].Cell(1, 0));
+  EXPECT_TRUE(messages.Texts().empty()) << "a failed query shows nothing";
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
+#include <cwchar>
 
 #include "data/FuelConsumption.h"
 
@@ -68,7 +69,24 @@ TEST(FuelConsumptionTest, FiguresBelongToTheFillUpThatClosesTheTank) {
     std::vector<std::wstring> shown;
     for (const auto& figure : result.perFillUp) shown.push_back(ConsumptionText(figure));
     EXPECT_EQ(shown, c.figures) << c.name;
+    EXPECT_EQ(ConsumptionPerFillUp(c.fillUps), result.perFillUp)
+        << c.name << ": the list's figures differ from the rule's";
   }
+}
+
+// The list writes its cells without printf; they must read as "%.2f" does,
+// halfway cases and the widest double included.
+TEST(FuelConsumptionTest, CellsReadAsTwoDecimalsPrintfWouldWriteThem) {
+  for (double figure : {0.0, 0.005, 0.125, 1.005, 2.675, 7.845, 8.125, 8.135, 12.345, 99.995,
+                        100.0, 1234567.891, 1e300, -3.5}) {
+    wchar_t expected[400];
+    std::swprintf(expected, 400, L"%.2f", figure);
+    EXPECT_EQ(ConsumptionText(figure), expected) << figure;
+    const std::string cell = ConsumptionCell(figure);
+    EXPECT_EQ(std::wstring(cell.begin(), cell.end()), expected) << figure;
+  }
+  EXPECT_EQ(ConsumptionCell(std::nullopt), "-");
+  EXPECT_EQ(ConsumptionCell(std::nan("")), "-");
 }
 
 TEST(FuelConsumptionTest, AveragesWeighTanksByTheirDistance) {
