@@ -173,16 +173,22 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   // What the fuel list's consumption column adds to its tab switch: the
-  // partial fills' query, the rule and the column, on the list's own table.
-  std::vector<double> columnTimes;
+  // list read alone, against the list read together with the partial fills
+  // and the column worked out from them.
+  std::vector<double> listTimes, columnTimes;
   for (int i = 0; i < kRepeats; ++i) {
-    ResultTable table = database.Query(RecordListQuery(kFuelTab, car));
     double start = Now();
-    AddConsumptionColumn(table, database, car);
+    ResultTable alone = database.Query(RecordListQuery(kFuelTab, car));
+    listTimes.push_back(Now() - start);
+    start = Now();
+    std::vector<ResultTable> tables =
+        database.QueryTogether({RecordListQuery(kFuelTab, car), PartialFillsQuery(car)});
+    AddConsumptionColumn(tables[0], tables[1]);
     columnTimes.push_back(Now() - start);
   }
-  Report("fuel list consumption column", Median(columnTimes),
-         Bare(program.Path(), {Format(L"select ID from FuelLog where CarID=%d and IsFull=0;", car)}));
+  std::printf("%-28s %9.1f ms   list alone %4.1f ms   ratio %5.2f\r\n",
+              "fuel list with its column", Median(columnTimes), Median(listTimes),
+              Median(columnTimes) / Median(listTimes));
 
   // A deleted fuel record: the delete statement and the figures.
   selectTab(2);

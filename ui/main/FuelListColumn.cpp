@@ -1,38 +1,40 @@
 #include "ui/main/FuelListColumn.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <utility>
-#include <unordered_set>
+#include <vector>
 
 #include "data/FuelConsumption.h"
+#include "win/Format.h"
 
 namespace {
 // Cells of the fuel list query: ID, date, reading, litres, ...
 constexpr int kIdCell = 0, kDateCell = 1, kReadingCell = 2, kLitresCell = 3;
 }  // namespace
 
-void AddConsumptionColumn(ResultTable& fuelList, CCarDatabase& database, int carId) {
-  if (fuelList.Rows() == 0) return;
-  wchar_t sql[96];
-  std::swprintf(sql, 96, L"select ID from FuelLog where CarID=%d and IsFull=0;", carId);
-  ResultTable partial = database.Query(sql);
-  std::unordered_set<int> partialIds;
-  for (int r = 0; r < partial.Rows(); ++r) partialIds.insert(partial.Integer(r, 0));
+std::wstring PartialFillsQuery(int carId) {
+  return FormatText(L"select ID from FuelLog where CarID=%d and IsFull=0;", carId);
+}
 
-  std::vector<FillUp> fillUps;
-  fillUps.reserve(static_cast<std::size_t>(fuelList.Rows()));
+void AddConsumptionColumn(ResultTable& fuelList, const ResultTable& partialFills) {
+  if (fuelList.Rows() == 0) return;
+  std::vector<int> partialIds;
+  partialIds.reserve(static_cast<std::size_t>(partialFills.Rows()));
+  for (int r = 0; r < partialFills.Rows(); ++r) partialIds.push_back(partialFills.Integer(r, 0));
+  std::sort(partialIds.begin(), partialIds.end());
+
+  std::vector<FillUp> fillUps(static_cast<std::size_t>(fuelList.Rows()));
   for (int r = 0; r < fuelList.Rows(); ++r) {
-    const char* date = fuelList.Cell(r, kDateCell);
-    fillUps.push_back(FillUp{date ? date : "", fuelList.Integer(r, kReadingCell),
-                             fuelList.Number(r, kLitresCell),
-                             partialIds.count(fuelList.Integer(r, kIdCell)) == 0});
+    FillUp& fill = fillUps[static_cast<std::size_t>(r)];
+    if (const char* date = fuelList.Cell(r, kDateCell)) fill.date = date;
+    fill.odometer = fuelList.Integer(r, kReadingCell);
+    fill.litres = fuelList.Number(r, kLitresCell);
+    fill.isFull = !std::binary_search(partialIds.begin(), partialIds.end(),
+                                      fuelList.Integer(r, kIdCell));
   }
-  Consumption consumption = ComputeConsumption(fillUps);
+  const std::vector<std::optional<double>> figures = ConsumptionPerFillUp(fillUps);
   std::vector<std::string> cells;
-  cells.reserve(fillUps.size());
-  for (const auto& figure : consumption.perFillUp) {
-    const std::wstring text = ConsumptionText(figure);
-    cells.emplace_back(text.begin(), text.end());  // digits, a point or "-": the same in GBK
-  }
+  cells.reserve(figures.size());
+  for (const auto& figure : figures) cells.push_back(ConsumptionCell(figure));
   fuelList.InsertColumn(kConsumptionColumn, L"油耗", std::move(cells));
 }

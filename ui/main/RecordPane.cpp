@@ -66,8 +66,14 @@ void CRecordPane::Reload() { LoadRecordList(SelectedTab()); }
 
 void CRecordPane::LoadRecordList(int tab) {
   ResultTable table;
-  if (tab != kNewsTab) table = m_database->Query(RecordListQuery(tab, m_carId));
-  if (tab == kFuelTab) AddConsumptionColumn(table, *m_database, m_carId);
+  if (tab == kFuelTab) {
+    std::vector<ResultTable> tables =
+        m_database->QueryTogether({RecordListQuery(tab, m_carId), PartialFillsQuery(m_carId)});
+    table = std::move(tables[0]);
+    AddConsumptionColumn(table, tables[1]);
+  } else if (tab != kNewsTab) {
+    table = m_database->Query(RecordListQuery(tab, m_carId));
+  }
   m_recordList.SetRedraw(false);
   ClearRecordList();
   if (table.Rows() > 0)
