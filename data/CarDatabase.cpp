@@ -8,6 +8,7 @@
 
 #include "data/DataReporter.h"
 #include "sqlite3.h"
+#include "win/NumberText.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -25,9 +26,8 @@ const char* ResultTable::Cell(int row, int column) const {
   if (row < 0 || row >= m_rows || column < 0 || column >= m_columns) return nullptr;
   const int source = m_sources.empty() ? column : m_sources[static_cast<std::size_t>(column)];
   if (source >= m_queried) {
-    const WorkedColumn& worked = m_worked[static_cast<std::size_t>(source - m_queried)];
-    const auto index = static_cast<std::size_t>(row);
-    return index < worked.cells.size() ? worked.cells[index].c_str() : nullptr;
+    return m_worked[static_cast<std::size_t>(source - m_queried)].cells.At(
+        static_cast<std::size_t>(row));
   }
   return m_cells.At(static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(m_queried) +
                    static_cast<std::size_t>(source));
@@ -36,8 +36,7 @@ const char* ResultTable::Cell(int row, int column) const {
 std::wstring ResultTable::Text(int row, int column) const { return FromGbk(Cell(row, column)); }
 
 double ResultTable::Number(int row, int column) const {
-  const char* cell = Cell(row, column);
-  return cell ? std::atof(cell) : 0.0;
+  return CellNumber(Cell(row, column));
 }
 
 int ResultTable::Integer(int row, int column) const {
@@ -82,8 +81,7 @@ int ResultTable::ReadRows(sqlite3_stmt* statement) {
   return step;
 }
 
-void ResultTable::InsertColumn(int column, const std::wstring& header,
-                               std::vector<std::string> cells) {
+void ResultTable::InsertColumn(int column, const std::wstring& header, CellStore cells) {
   if (m_rows == 0) return;
   if (m_sources.empty())
     for (int c = 0; c < m_columns; ++c) m_sources.push_back(c);

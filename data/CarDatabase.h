@@ -28,9 +28,9 @@ class ResultTable {
   std::wstring Header(int column) const;
 
   // A column the program works out itself, put in before `column` (at the
-  // end when beyond); one GBK cell per row. The queried cells stay where
-  // they are, so a large table takes it at once.
-  void InsertColumn(int column, const std::wstring& header, std::vector<std::string> cells);
+  // end when beyond); one GBK cell per row, a row past the last cell absent.
+  // The queried cells stay where they are, so a large table takes it at once.
+  void InsertColumn(int column, const std::wstring& header, CellStore cells);
 
  private:
   friend class CCarDatabase;
@@ -45,7 +45,7 @@ class ResultTable {
   CellStore m_cells;
   struct WorkedColumn {
     std::wstring header;
-    std::vector<std::string> cells;  // per row
+    CellStore cells;  // per row
   };
   std::vector<WorkedColumn> m_worked;
   // Per shown column its source: a queried column, or m_queried + the

@@ -8,12 +8,12 @@
 namespace {
 // Walks the fill-ups by date, then reading, and hands every tank that gets a
 // figure to onTank(index of its closing fill-up, litres, kilometres, figure).
-template <typename OnTank>
-void WalkTanks(const std::vector<FillUp>& fillUps, OnTank onTank) {
+template <typename Fill, typename OnTank>
+void WalkTanks(const std::vector<Fill>& fillUps, OnTank onTank) {
   // Negative when fill-up a comes before b, positive when after.
   auto order3 = [&](std::size_t a, std::size_t b) {
-    const FillUp& x = fillUps[a];
-    const FillUp& y = fillUps[b];
+    const Fill& x = fillUps[a];
+    const Fill& y = fillUps[b];
     const int dates = x.date.compare(y.date);
     if (dates != 0) return dates;
     return x.odometer < y.odometer ? -1 : (y.odometer < x.odometer ? 1 : 0);
@@ -39,7 +39,7 @@ void WalkTanks(const std::vector<FillUp>& fillUps, OnTank onTank) {
   double litres = 0;
   bool unread = false;  // the tank holds a fill-up without a reading
   for (std::size_t index : order) {
-    const FillUp& fill = fillUps[index];
+    const Fill& fill = fillUps[index];
     const bool hasReading = fill.odometer > 0;
     if (std::isfinite(fill.litres) && fill.litres > 0) litres += fill.litres;
     if (!hasReading) unread = true;
@@ -71,7 +71,7 @@ Consumption ComputeConsumption(const std::vector<FillUp>& fillUps) {
   return result;
 }
 
-std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUp>& fillUps) {
+std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUpView>& fillUps) {
   std::vector<std::optional<double>> figures(fillUps.size());
   WalkTanks(fillUps, [&](std::size_t index, double, long long, double figure) {
     figures[index] = figure;

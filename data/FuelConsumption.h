@@ -6,6 +6,7 @@
 // closes the tank. No windows.h: the rule reads and tests on its own.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FillUp {
@@ -41,9 +42,18 @@ struct Consumption {
 // outside [kLowestConsumption, kHighestConsumption].
 Consumption ComputeConsumption(const std::vector<FillUp>& fillUps);
 
+// A fill-up read in place from a list's cells: the date stays where the list
+// keeps it, which must outlive the view.
+struct FillUpView {
+  std::string_view date;
+  int odometer = 0;
+  double litres = 0;
+  bool isFull = true;
+};
+
 // Only each fill-up's figure, as ComputeConsumption's perFillUp, for a list
 // that shows them and needs no tanks.
-std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUp>& fillUps);
+std::vector<std::optional<double>> ConsumptionPerFillUp(const std::vector<FillUpView>& fillUps);
 
 // Litres of the closed tanks over their distance, per 100 km; only the tanks
 // closed in a month when monthPrefix ("YYYY-MM") is given. nullopt when no

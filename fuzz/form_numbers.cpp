@@ -1,12 +1,16 @@
 // Numbers typed into forms and read from settings: a form number is taken
 // whole and finite; what a form shows reads back as the number shown; an
-// integer setting is its leading digits, held at the int limits.
+// integer setting is its leading digits, held at the int limits; a stored
+// cell reads as atof reads it.
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "fuzz/FuzzCheck.h"
 #include "win/NumberText.h"
@@ -57,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int setting = ProfileInt(text);
   FUZZ_CHECK(setting == LeadingInteger(text));
+
+  // A stored cell's number is what atof makes of it, to the last bit.
+  std::string cell;
+  for (wchar_t c : text) cell += c < 0x80 && c != 0 ? static_cast<char>(c) : '?';
+  const double stored = CellNumber(cell.c_str()), expected = std::atof(cell.c_str());
+  FUZZ_CHECK(std::memcmp(&stored, &expected, sizeof stored) == 0 ||
+             (std::isnan(stored) && std::isnan(expected)));
 
   // Beyond 1e308, 15 digits can round up past the largest double: such a
   // number is no number a form reads, nor one a log book holds.

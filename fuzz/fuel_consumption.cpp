@@ -1,6 +1,6 @@
 // Fuel consumption over any fill-ups: one entry per fill-up, every figure
 // finite and within the plausible band, the averages too, and only full
-// fill-ups carry a figure.
+// fill-ups carry a figure; the list's figures are the rule's.
 #include <cmath>
 
 #include "data/FuelConsumption.h"
@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Consumption result = ComputeConsumption(fillUps);
   FUZZ_CHECK(result.perFillUp.size() == fillUps.size());
+  std::vector<FillUpView> listed;
+  for (const FillUp& fill : fillUps) listed.push_back({fill.date, fill.odometer, fill.litres, fill.isFull});
+  FUZZ_CHECK(ConsumptionPerFillUp(listed) == result.perFillUp);
   auto plausible = [](double figure) {
     return std::isfinite(figure) && figure >= kLowestConsumption && figure <= kHighestConsumption;
   };

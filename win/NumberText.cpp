@@ -1,10 +1,12 @@
 #include "win/NumberText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -41,6 +43,25 @@ bool ParseFormDouble(const std::wstring& text, double& value) {
   if (!std::isfinite(parsed)) return false;
   value = parsed;
   return true;
+}
+
+double CellNumber(const char* cell) {
+  if (!cell) return 0.0;
+  // [-]digits[.digits]: from_chars reads this exactly as strtod does.
+  const char* end = cell + (*cell == '-');
+  bool digits = false;
+  while (*end >= '0' && *end <= '9') ++end, digits = true;
+  if (*end == '.') {
+    ++end;
+    while (*end >= '0' && *end <= '9') ++end, digits = true;
+  }
+  double value = 0.0;
+  if (digits && *end == '\0') {
+    const std::from_chars_result read = std::from_chars(cell, end, value);
+    if (read.ec == std::errc() && read.ptr == end) return value;
+  }
+  // Blanks, a sign, an exponent, text after the number, or out of range.
+  return std::atof(cell);
 }
 
 bool ParseFormInt(const std::wstring& text, int& value) {

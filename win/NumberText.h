@@ -26,6 +26,11 @@ float ClampedFloat(double value);
 bool ParseFormDouble(const std::wstring& text, double& value);
 bool ParseFormInt(const std::wstring& text, int& value);
 
+// A stored cell's number as atof reads it (0 for none). A plain decimal, the
+// form every stored number has, is read without the C library, which is
+// several times slower at it; the same number, rounded as exactly.
+double CellNumber(const char* cell);
+
 // The integer value of the leading digits of a settings value: "10" is 10,
 // "abc" and "" are 0; beyond the int range it stays at the nearest limit.
 int ProfileInt(const std::wstring& value);

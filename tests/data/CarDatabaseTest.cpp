@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,8 +166,13 @@ TEST_F(CarDatabaseTest, AWorkedOutColumnStandsWhereItWasPut) {
   m_db.Execute(L"insert into FuelLog (CarID,Date,Odometer) values (1,'2026-01-01',100),"
                L"(1,'2026-01-02',200);");
   ResultTable table = m_db.Query(L"select ID,Date,Odometer from FuelLog order by ID;");
-  table.InsertColumn(2, L"油耗", {"-", "8.00"});
-  table.InsertColumn(99, L"末", {"x"});  // beyond the end: last; a row without a cell is absent
+  auto cells = [](std::initializer_list<const char*> texts) {
+    CellStore store;
+    for (const char* text : texts) store.Add(text);
+    return store;
+  };
+  table.InsertColumn(2, L"油耗", cells({"-", "8.00"}));
+  table.InsertColumn(99, L"末", cells({"x"}));  // beyond the end: last; a row without a cell is absent
   ASSERT_EQ(table.Columns(), 5);
   EXPECT_EQ(table.Header(1), L"Date");
   EXPECT_EQ(table.Header(2), L"油耗");
@@ -262,4 +269,22 @@ TEST_F(CarDatabaseTest, QueriesReadTogetherEachGetTheirOwnTable) {
   ASSERT_EQ(tables[2].Rows(), 1) << "a failed query does not spoil the ones after it";
   EXPECT_STREQ(tables[2].Cell(0, 0), tables[0].Cell(1, 0));
   EXPECT_TRUE(messages.Texts().empty()) << "a failed query shows nothing";
+}
+
+// Numbers are read from the cells without the C library where that is exact;
+// whatever a cell holds, the number is atof's, to the last bit.
+TEST_F(CarDatabaseTest, CellNumbersAreWhatAtofReads) {
+  const std::string many(400, '7');
+  const std::vector<std::string> cells = {
+      "30.000", "0", "-0", "-0.0", ".5", "5.", "-.5", "007.25", "1234567.891",
+      "0.1000000000000000055511151231257827", "2.675", "9007199254740993", "0." + many,
+      many, "1" + std::string(400, '0'), " 12", "+3", "1e3", "12abc", "inf", "", "-", ".",
+      "0x10", "1,5"};
+  for (const std::string& cell : cells) {
+    ResultTable table = m_db.Query(L"select ?;", {FromGbk(cell.c_str())});
+    ASSERT_EQ(table.Rows(), 1) << cell;
+    const double read = table.Number(0, 0), expected = std::atof(cell.c_str());
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+        << "'" << cell << "' read as " << read << ", atof reads " << expected;
+  }
 }

@@ -69,7 +69,10 @@ TEST(FuelConsumptionTest, FiguresBelongToTheFillUpThatClosesTheTank) {
     std::vector<std::wstring> shown;
     for (const auto& figure : result.perFillUp) shown.push_back(ConsumptionText(figure));
     EXPECT_EQ(shown, c.figures) << c.name;
-    EXPECT_EQ(ConsumptionPerFillUp(c.fillUps), result.perFillUp)
+    std::vector<FillUpView> listed;
+    for (const FillUp& fill : c.fillUps)
+      listed.push_back({fill.date, fill.odometer, fill.litres, fill.isFull});
+    EXPECT_EQ(ConsumptionPerFillUp(listed), result.perFillUp)
         << c.name << ": the list's figures differ from the rule's";
   }
 }

@@ -23,18 +23,19 @@ void AddConsumptionColumn(ResultTable& fuelList, const ResultTable& partialFills
   for (int r = 0; r < partialFills.Rows(); ++r) partialIds.push_back(partialFills.Integer(r, 0));
   std::sort(partialIds.begin(), partialIds.end());
 
-  std::vector<FillUp> fillUps(static_cast<std::size_t>(fuelList.Rows()));
+  // The dates stay in the list's own cells; a list of thousands of fill-ups
+  // copies none of them.
+  std::vector<FillUpView> fillUps(static_cast<std::size_t>(fuelList.Rows()));
   for (int r = 0; r < fuelList.Rows(); ++r) {
-    FillUp& fill = fillUps[static_cast<std::size_t>(r)];
+    FillUpView& fill = fillUps[static_cast<std::size_t>(r)];
     if (const char* date = fuelList.Cell(r, kDateCell)) fill.date = date;
     fill.odometer = fuelList.Integer(r, kReadingCell);
     fill.litres = fuelList.Number(r, kLitresCell);
     fill.isFull = !std::binary_search(partialIds.begin(), partialIds.end(),
                                       fuelList.Integer(r, kIdCell));
   }
-  const std::vector<std::optional<double>> figures = ConsumptionPerFillUp(fillUps);
-  std::vector<std::string> cells;
-  cells.reserve(figures.size());
-  for (const auto& figure : figures) cells.push_back(ConsumptionCell(figure));
+  CellStore cells;
+  cells.Reserve(fillUps.size());
+  for (const auto& figure : ConsumptionPerFillUp(fillUps)) cells.Add(ConsumptionCell(figure));
   fuelList.InsertColumn(kConsumptionColumn, L"油耗", std::move(cells));
 }
