@@ -3,6 +3,7 @@
 // the figures after a deleted record. Each is set against the bare
 // sqlite3_get_table time of the same statements, measured in the same run.
 //   MainBench.exe [fuel records] [records per kind] [export folder]
+//   MainBench.exe --tab N [switches]   only the switch to tab N, timed many times
 // The export goes into the temporary program folder, or into the export
 // folder when one is given, where it stays to be compared.
 #include <windows.h>
@@ -105,6 +106,14 @@ void Report(const char* what, double ms, double bare) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // "--tab N [switches]": only the switch to one tab, many times over, for
+  // comparing two builds run in turn.
+  int onlyTab = -1, switches = 41;
+  if (argc > 2 && std::wstring(argv[1]) == L"--tab") {
+    onlyTab = std::wcstol(argv[2], nullptr, 10);
+    if (argc > 3) switches = std::max(1, static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
+    argc = 1;
+  }
   int fuel = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 20000;
   int perKind = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 5000;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_TAB_CLASSES};
@@ -120,6 +129,34 @@ int wmain(int argc, wchar_t** argv) {
   int car = program.CarID();
   CCarDatabase database(program.Path());
   EnsureFuelFullColumn(database);  // as Motavo does at every start
+
+  if (onlyTab >= 0) {
+    CMainDlg window;
+    window.UseProgramFolder(database, program.Path());
+    window.SetUserID(program.UserID());
+    window.Create();
+    ShowWindow(window.Handle(), SW_SHOW);
+    SendDlgItemMessageW(window.Handle(), IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
+    Paint(window.Handle());
+    HWND tabs = GetDlgItem(window.Handle(), IDC_MAIN_TABS);
+    auto selectTab = [&](int tab) {
+      SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+      NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+      SendMessageW(window.Handle(), WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
+      PaintChanges(window.Handle());
+    };
+    std::vector<double> times;
+    for (int i = 0; i < switches; ++i) {
+      selectTab(onlyTab == 0 ? 1 : 0);
+      double start = Now();
+      selectTab(onlyTab);
+      times.push_back(Now() - start);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("tab %d, %d switches: median %.1f ms, quartiles %.1f to %.1f ms\r\n", onlyTab,
+                switches, Median(times), times[times.size() / 4], times[times.size() * 3 / 4]);
+    return 0;
+  }
 
   // Opening: the vehicle list and details, tab 0's list, the figures.
   std::vector<std::wstring> opening = {
