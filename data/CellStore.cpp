@@ -28,14 +28,23 @@ void CellStore::Add(std::string_view bytes) {
   block.append(bytes.data(), bytes.size());
   block.push_back('\0');
   // A cell past the largest block's size sits alone at offset 0.
-  m_handles.push_back(static_cast<std::uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
+  AddHandle(static_cast<std::uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
 }
 
-void CellStore::AddNull() { m_handles.push_back(kNullHandle); }
+void CellStore::AddNull() { AddHandle(kNullHandle); }
+
+void CellStore::AddHandle(std::uint32_t handle) {
+  if (m_handles.empty() || m_handles.back().size() == kRun) {
+    m_handles.emplace_back();
+    m_handles.back().reserve(kRun);
+  }
+  m_handles.back().push_back(handle);
+  ++m_count;
+}
 
 const char* CellStore::At(std::size_t index) const {
-  if (index >= m_handles.size()) return nullptr;
-  const std::uint32_t handle = m_handles[index];
+  if (index >= m_count) return nullptr;
+  const std::uint32_t handle = m_handles[index >> kRunBits][index & (kRun - 1)];
   if (handle == kNullHandle) return nullptr;
   const std::string& block = m_blocks[handle >> kOffsetBits];
   return block.data() + (handle & (kLargestBlock - 1));

@@ -3,47 +3,26 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
+int CompareDates(const std::string& a, const std::string& b) { return a.compare(b); }
+int CompareDates(const char* a, const char* b) { return std::strcmp(a, b); }
+
 // Walks the fill-ups by date, then reading, and hands every tank that gets a
 // figure to onTank(index of its closing fill-up, litres, kilometres, figure).
 template <typename Fill, typename OnTank>
 void WalkTanks(const std::vector<Fill>& fillUps, OnTank onTank) {
-  // Negative when fill-up a comes before b, positive when after.
-  auto order3 = [&](std::size_t a, std::size_t b) {
-    const Fill& x = fillUps[a];
-    const Fill& y = fillUps[b];
-    const int dates = x.date.compare(y.date);
-    if (dates != 0) return dates;
-    return x.odometer < y.odometer ? -1 : (y.odometer < x.odometer ? 1 : 0);
-  };
-  auto earlier = [&](std::size_t a, std::size_t b) { return order3(a, b) < 0; };
-  // The lists come ordered already, newest or oldest first: then a walk
-  // in one direction or the other needs no sort.
-  const std::size_t count = fillUps.size();
-  bool oldestFirst = true, newestFirst = true;
-  for (std::size_t i = 1; i < count && (oldestFirst || newestFirst); ++i) {
-    const int step = order3(i - 1, i);
-    if (step > 0) oldestFirst = false;
-    if (step < 0) newestFirst = false;
-  }
-  std::vector<std::size_t> order(count);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (!oldestFirst && newestFirst)
-    std::reverse(order.begin(), order.end());
-  else if (!oldestFirst)
-    std::stable_sort(order.begin(), order.end(), earlier);
-
   std::optional<int> opening;  // reading of the previous full fill-up
   double litres = 0;
   bool unread = false;  // the tank holds a fill-up without a reading
-  for (std::size_t index : order) {
+  auto visit = [&](std::size_t index) {
     const Fill& fill = fillUps[index];
     const bool hasReading = fill.odometer > 0;
     if (std::isfinite(fill.litres) && fill.litres > 0) litres += fill.litres;
     if (!hasReading) unread = true;
-    if (!fill.isFull) continue;
+    if (!fill.isFull) return;
 
     if (opening && hasReading && !unread) {
       const long long kilometres = static_cast<long long>(fill.odometer) - *opening;
@@ -57,6 +36,35 @@ void WalkTanks(const std::vector<Fill>& fillUps, OnTank onTank) {
     opening = hasReading ? std::optional<int>(fill.odometer) : std::nullopt;
     litres = 0;
     unread = false;
+  };
+
+  // Negative when fill-up a comes before b, positive when after.
+  auto order3 = [&](std::size_t a, std::size_t b) {
+    const Fill& x = fillUps[a];
+    const Fill& y = fillUps[b];
+    const int dates = CompareDates(x.date, y.date);
+    if (dates != 0) return dates;
+    return x.odometer < y.odometer ? -1 : (y.odometer < x.odometer ? 1 : 0);
+  };
+  // The lists come ordered already, newest or oldest first: then the walk
+  // goes one way or the other, with no sort and no order to keep.
+  const std::size_t count = fillUps.size();
+  bool oldestFirst = true, newestFirst = true;
+  for (std::size_t i = 1; i < count && (oldestFirst || newestFirst); ++i) {
+    const int step = order3(i - 1, i);
+    if (step > 0) oldestFirst = false;
+    if (step < 0) newestFirst = false;
+  }
+  if (oldestFirst) {
+    for (std::size_t index = 0; index < count; ++index) visit(index);
+  } else if (newestFirst) {
+    for (std::size_t index = count; index-- > 0;) visit(index);
+  } else {
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return order3(a, b) < 0; });
+    for (std::size_t index : order) visit(index);
   }
 }
 }  // namespace

@@ -6,7 +6,6 @@
 // closes the tank. No windows.h: the rule reads and tests on its own.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct FillUp {
@@ -45,7 +44,7 @@ Consumption ComputeConsumption(const std::vector<FillUp>& fillUps);
 // A fill-up read in place from a list's cells: the date stays where the list
 // keeps it, which must outlive the view.
 struct FillUpView {
-  std::string_view date;
+  const char* date = "";
   int odometer = 0;
   double litres = 0;
   bool isFull = true;

@@ -2,6 +2,7 @@
 // finite and within the plausible band, the averages too, and only full
 // fill-ups carry a figure; the list's figures are the rule's.
 #include <cmath>
+#include <cstring>
 
 #include "data/FuelConsumption.h"
 #include "fuzz/FuzzCheck.h"
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::snprintf(date, sizeof(date), "2026-%02d-%02d", input.ConsumeIntegralInRange(1, 3),
                   input.ConsumeIntegralInRange(1, 28));
     fill.date = input.ConsumeBool() ? date : input.ConsumeRandomLengthString(11);
+    fill.date.resize(std::strlen(fill.date.c_str()));  // a stored cell ends at its first NUL
     fill.odometer = input.ConsumeBool() ? input.ConsumeIntegralInRange(-10, 100000)
                                         : input.ConsumeIntegral<int>();
     fill.litres = input.ConsumeBool() ? input.ConsumeFloatingPointInRange(0.0, 80.0)
@@ -23,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Consumption result = ComputeConsumption(fillUps);
   FUZZ_CHECK(result.perFillUp.size() == fillUps.size());
   std::vector<FillUpView> listed;
-  for (const FillUp& fill : fillUps) listed.push_back({fill.date, fill.odometer, fill.litres, fill.isFull});
+  for (const FillUp& fill : fillUps)
+    listed.push_back({fill.date.c_str(), fill.odometer, fill.litres, fill.isFull});
   FUZZ_CHECK(ConsumptionPerFillUp(listed) == result.perFillUp);
   auto plausible = [](double figure) {
     return std::isfinite(figure) && figure >= kLowestConsumption && figure <= kHighestConsumption;

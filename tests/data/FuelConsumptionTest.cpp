@@ -71,7 +71,7 @@ TEST(FuelConsumptionTest, FiguresBelongToTheFillUpThatClosesTheTank) {
     EXPECT_EQ(shown, c.figures) << c.name;
     std::vector<FillUpView> listed;
     for (const FillUp& fill : c.fillUps)
-      listed.push_back({fill.date, fill.odometer, fill.litres, fill.isFull});
+      listed.push_back({fill.date.c_str(), fill.odometer, fill.litres, fill.isFull});
     EXPECT_EQ(ConsumptionPerFillUp(listed), result.perFillUp)
         << c.name << ": the list's figures differ from the rule's";
   }

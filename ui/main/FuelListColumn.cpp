@@ -35,7 +35,6 @@ void AddConsumptionColumn(ResultTable& fuelList, const ResultTable& partialFills
                                       fuelList.Integer(r, kIdCell));
   }
   CellStore cells;
-  cells.Reserve(fillUps.size());
   for (const auto& figure : ConsumptionPerFillUp(fillUps)) cells.Add(ConsumptionCell(figure));
   fuelList.InsertColumn(kConsumptionColumn, L"油耗", std::move(cells));
 }
