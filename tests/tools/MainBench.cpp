@@ -100,6 +100,27 @@ void PaintChanges(HWND window) {
   GdiFlush();
 }
 
+// Selects a tab as a click on it does, and paints what changed.
+void SelectTab(HWND window, int tab) {
+  HWND tabs = GetDlgItem(window, IDC_MAIN_TABS);
+  SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+  NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(window, WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
+  PaintChanges(window);
+}
+
+// Each switch to the tab from its neighbour, timed.
+std::vector<double> TabSwitchTimes(HWND window, int tab, int switches) {
+  std::vector<double> times;
+  for (int i = 0; i < switches; ++i) {
+    SelectTab(window, tab == 0 ? 1 : 0);
+    double start = Now();
+    SelectTab(window, tab);
+    times.push_back(Now() - start);
+  }
+  return times;
+}
+
 void Report(const char* what, double ms, double bare) {
   std::printf("%-28s %9.1f ms   bare %8.1f ms   ratio %5.2f\r\n", what, ms, bare, ms / bare);
 }
@@ -130,55 +151,29 @@ int wmain(int argc, wchar_t** argv) {
   CCarDatabase database(program.Path());
   EnsureFuelFullColumn(database);  // as Motavo does at every start
 
-  if (onlyTab >= 0) {
-    CMainDlg window;
-    window.UseProgramFolder(database, program.Path());
-    window.SetUserID(program.UserID());
-    window.Create();
-    ShowWindow(window.Handle(), SW_SHOW);
-    SendDlgItemMessageW(window.Handle(), IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
-    Paint(window.Handle());
-    HWND tabs = GetDlgItem(window.Handle(), IDC_MAIN_TABS);
-    auto selectTab = [&](int tab) {
-      SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-      NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
-      SendMessageW(window.Handle(), WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
-      PaintChanges(window.Handle());
-    };
-    std::vector<double> times;
-    for (int i = 0; i < switches; ++i) {
-      selectTab(onlyTab == 0 ? 1 : 0);
+  if (onlyTab < 0) {
+    // Opening: the vehicle list and details, tab 0's list, the figures.
+    std::vector<std::wstring> opening = {
+        Format(L"select ID,Maker,Model,CarImage from VehicleInfo where IsDel ='0' and UserID=%d;",
+               program.UserID()),
+        RecordListQuery(0, car),
+        Format(L"select Maker,Model,PurchaseDate,CurrentOdometer,CarImage from VehicleInfo where "
+               L"ID=%d;",
+               car)};
+    for (const std::wstring& statement : SummaryStatements(car)) opening.push_back(statement);
+    std::vector<double> openTimes;
+    for (int i = 0; i < kRepeats; ++i) {
+      CMainDlg window;
+      window.UseProgramFolder(database, program.Path());
+      window.SetUserID(program.UserID());
       double start = Now();
-      selectTab(onlyTab);
-      times.push_back(Now() - start);
+      window.Create();
+      ShowWindow(window.Handle(), SW_SHOW);
+      Paint(window.Handle());
+      openTimes.push_back(Now() - start);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("tab %d, %d switches: median %.1f ms, quartiles %.1f to %.1f ms\r\n", onlyTab,
-                switches, Median(times), times[times.size() / 4], times[times.size() * 3 / 4]);
-    return 0;
+    Report("open to first paint", Median(openTimes), Bare(program.Path(), opening));
   }
-
-  // Opening: the vehicle list and details, tab 0's list, the figures.
-  std::vector<std::wstring> opening = {
-      Format(L"select ID,Maker,Model,CarImage from VehicleInfo where IsDel ='0' and UserID=%d;",
-             program.UserID()),
-      RecordListQuery(0, car),
-      Format(L"select Maker,Model,PurchaseDate,CurrentOdometer,CarImage from VehicleInfo where "
-             L"ID=%d;",
-             car)};
-  for (const std::wstring& statement : SummaryStatements(car)) opening.push_back(statement);
-  std::vector<double> openTimes;
-  for (int i = 0; i < kRepeats; ++i) {
-    CMainDlg window;
-    window.UseProgramFolder(database, program.Path());
-    window.SetUserID(program.UserID());
-    double start = Now();
-    window.Create();
-    ShowWindow(window.Handle(), SW_SHOW);
-    Paint(window.Handle());
-    openTimes.push_back(Now() - start);
-  }
-  Report("open to first paint", Median(openTimes), Bare(program.Path(), opening));
 
   CMainDlg window;
   window.UseProgramFolder(database, program.Path());
@@ -187,22 +182,16 @@ int wmain(int argc, wchar_t** argv) {
   ShowWindow(window.Handle(), SW_SHOW);
   SendDlgItemMessageW(window.Handle(), IDC_MAIN_EXPAND, BM_CLICK, 0, 0);
   Paint(window.Handle());
-  HWND tabs = GetDlgItem(window.Handle(), IDC_MAIN_TABS);
   HWND list = GetDlgItem(window.Handle(), IDC_MAIN_LIST);
-  auto selectTab = [&](int tab) {
-    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
-    NMHDR change = {tabs, IDC_MAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(window.Handle(), WM_NOTIFY, IDC_MAIN_TABS, reinterpret_cast<LPARAM>(&change));
-    PaintChanges(window.Handle());
-  };
+  if (onlyTab >= 0) {
+    std::vector<double> times = TabSwitchTimes(window.Handle(), onlyTab, switches);
+    std::sort(times.begin(), times.end());
+    std::printf("tab %d, %d switches: median %.1f ms, quartiles %.1f to %.1f ms\r\n", onlyTab,
+                switches, Median(times), times[times.size() / 4], times[times.size() * 3 / 4]);
+    return 0;
+  }
   for (int tab = 0; tab < kServiceCentreTab + 1; ++tab) {
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-      selectTab(tab == 0 ? 1 : 0);
-      double start = Now();
-      selectTab(tab);
-      times.push_back(Now() - start);
-    }
+    std::vector<double> times = TabSwitchTimes(window.Handle(), tab, kRepeats);
     char what[64];
     std::snprintf(what, 64, "tab %d (%d rows)", tab,
                   static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
@@ -228,7 +217,7 @@ int wmain(int argc, wchar_t** argv) {
               Median(columnTimes) / Median(listTimes));
 
   // A deleted fuel record: the delete statement and the figures.
-  selectTab(2);
+  SelectTab(window.Handle(), 2);
   std::vector<double> deleteTimes;
   for (int i = 0; i < kRepeats; ++i) {
     LVITEMW item = {};
