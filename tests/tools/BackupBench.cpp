@@ -9,19 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "SeedProgram.h"
 #include "data/DatabaseBackup.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
 namespace {
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void Report(const char* what, std::vector<double> times) {
   std::sort(times.begin(), times.end());

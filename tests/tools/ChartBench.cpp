@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
 #include "res/resource.h"
@@ -25,37 +26,6 @@
 namespace {
 constexpr int kRepaints = 200;
 constexpr int kPeriodRepeats = 9;
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Open, get-table, free, close: what the statement costs without any window.
-double Bare(const std::wstring& folder, const std::wstring& statement) {
-  std::string path = ToUtf8(folder + L"database.db");
-  std::vector<double> times;
-  for (int i = 0; i < kPeriodRepeats; ++i) {
-    double start = Now();
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    char** cells = nullptr;
-    int rows = 0, columns = 0;
-    sqlite3_get_table(db, ToGbk(statement).c_str(), &cells, &rows, &columns, nullptr);
-    sqlite3_free_table(cells);
-    sqlite3_close(db);
-    times.push_back(Now() - start);
-  }
-  return Median(times);
-}
 
 bool IsChart(HWND window) {
   wchar_t name[64] = {};
@@ -196,8 +166,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("drawing alone, off screen      %8.2f ms (median of %d)\r\n", Median(g_renders),
               kRepaints);
   std::printf("统计全部 (query + repaint)     %8.1f ms   bare %6.1f ms\r\n", Median(g_history),
-              Bare(program.Path(), HistoryStatement(car)));
+              Bare(program.Path(), {HistoryStatement(car)}, kPeriodRepeats));
   std::printf("date range 2001-2020           %8.1f ms   bare %6.1f ms\r\n", Median(g_range),
-              Bare(program.Path(), RangeStatement(car, {2001, 1, 1}, {2020, 12, 31})));
+              Bare(program.Path(), {RangeStatement(car, {2001, 1, 1}, {2020, 12, 31})},
+                   kPeriodRepeats));
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "SeedProgram.h"
 #include "data/CarDatabase.h"
 #include "data/FuelHistory.h"
@@ -31,38 +32,6 @@
 
 namespace {
 constexpr int kRepeats = 7;
-
-double Now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// The bare cost of statements: open, get-table and free each one, close.
-double Bare(const std::wstring& folder, const std::vector<std::wstring>& statements) {
-  std::string path = ToUtf8(folder + L"database.db");
-  std::vector<double> times;
-  for (int i = 0; i < kRepeats; ++i) {
-    double start = Now();
-    for (const std::wstring& statement : statements) {
-      sqlite3* db = nullptr;
-      sqlite3_open(path.c_str(), &db);
-      char** cells = nullptr;
-      int rows = 0, columns = 0;
-      sqlite3_get_table(db, ToGbk(statement).c_str(), &cells, &rows, &columns, nullptr);
-      sqlite3_free_table(cells);
-      sqlite3_close(db);
-    }
-    times.push_back(Now() - start);
-  }
-  return Median(times);
-}
 
 std::wstring Format(const wchar_t* format, int car, const std::wstring& condition = L"") {
   wchar_t text[2048];
@@ -172,7 +141,7 @@ int wmain(int argc, wchar_t** argv) {
       Paint(window.Handle());
       openTimes.push_back(Now() - start);
     }
-    Report("open to first paint", Median(openTimes), Bare(program.Path(), opening));
+    Report("open to first paint", Median(openTimes), Bare(program.Path(), opening, kRepeats));
   }
 
   CMainDlg window;
@@ -195,7 +164,7 @@ int wmain(int argc, wchar_t** argv) {
     char what[64];
     std::snprintf(what, 64, "tab %d (%d rows)", tab,
                   static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
-    Report(what, Median(times), Bare(program.Path(), {RecordListQuery(tab, car)}));
+    Report(what, Median(times), Bare(program.Path(), {RecordListQuery(tab, car)}, kRepeats));
   }
 
   // What the fuel list's consumption column adds to its tab switch: the
@@ -230,7 +199,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::vector<std::wstring> afterDelete = {L"delete from FuelLog where ID=-1;"};
   for (const std::wstring& statement : SummaryStatements(car)) afterDelete.push_back(statement);
-  Report("delete + RefreshSummary", Median(deleteTimes), Bare(program.Path(), afterDelete));
+  Report("delete + RefreshSummary", Median(deleteTimes),
+         Bare(program.Path(), afterDelete, kRepeats));
 
   // The export of the whole car: nine tables and the service history.
   std::vector<double> exportTimes;
@@ -246,6 +216,6 @@ int wmain(int argc, wchar_t** argv) {
   for (const wchar_t* table : {L"FuelLog", L"MaintenanceLog", L"PaymentsLog", L"ReminderList",
                                L"PartsBook", L"ChangedPartsLog"})
     exported.push_back(std::wstring(L"select * from ") + table + L";");
-  Report("export of the car", Median(exportTimes), Bare(program.Path(), exported));
+  Report("export of the car", Median(exportTimes), Bare(program.Path(), exported, kRepeats));
   return 0;
 }
